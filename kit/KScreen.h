@@ -1,0 +1,23 @@
+// The display: window, GL context, the per-frame present with its pacing, and
+// the process-wide quit flag every loop of the game polls.
+#pragma once
+
+class KScreen {
+public:
+    static constexpr unsigned kFrameIntervalMs = 14;  // minimum time between two presents
+
+    KScreen();   // clears the quit flag, reads the precise timer's frequency
+    ~KScreen();  // releases the GL context and sets the quit flag
+
+    // Opens the window and its GL context and shows a first black frame; false
+    // when no window could be made or GL could not be set up.
+    bool CreateGameWindow(int width, int height, int bitsPerPixel, bool windowed, const char* title);
+
+    // Presents the frame, handles one event, keeps 14 ms between presents and,
+    // when asked, waits while the window is in the background.
+    static void Flip(bool waitWhileInactive);
+    static bool IsQuitRequested();            // the quit flag; never cleared once set
+    static void RequestQuit();                // sets the quit flag
+    static void ProcessMessages();            // handles at most one pending event
+    static void* GetWindowHandle();           // owner of the error boxes; null before the window
+};

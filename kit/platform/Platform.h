@@ -1,0 +1,96 @@
+// The one door between the kit and the machine: window, frame, events, input,
+// clocks, services, audio and BMP decoding. Two implementations exist: the SDL2
+// one the game runs on (platform/sdl) and a headless twin for tests (platform/headless).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+// --- Window and frame -------------------------------------------------------
+
+// Opens the one display window (centred, not resizable; desktop full screen when
+// not windowed) with a current OpenGL compatibility context and a width x height
+// RGB frame target that all drawing goes to. False when no window could be made;
+// glContextReady tells whether GL drawing is possible.
+bool OpenWindow(int width, int height, bool windowed, const char* title, bool& glContextReady);
+// Releases the GL context and the frame target; the window may stay until exit.
+void CloseWindow();
+// The window exists (it can be lost under the headless twin).
+bool IsWindowOpen();
+// An opaque handle for message boxes; null before the window exists.
+void* WindowHandle();
+// Asks for vertical sync; false when the driver refuses.
+bool SetSwapInterval(int interval);
+// Shows the frame target on the window (scaled with black bars) and swaps.
+void Present();
+// The GL read buffer that holds the frame being drawn (for glReadBuffer).
+unsigned FrameReadBuffer();
+
+// --- Events -------------------------------------------------------------------
+
+enum class PumpResult { Nothing, Handled, Quit };
+// Takes at most one pending event and handles it; Quit for a close request,
+// SDL_QUIT, SIGINT or SIGTERM.
+PumpResult PumpOneEvent();
+// The window has input focus.
+bool HasFocus();
+// Blocks until the window has focus again or is gone; true when a quit request
+// arrived meanwhile (the wait then ends too).
+bool WaitUntilActive();
+
+// --- Input ----------------------------------------------------------------------
+// Every poll pumps the platform's input state first.
+
+// Pointer in frame coordinates, unclamped (outside the window it lies outside 0..width-1).
+int MouseX();
+int MouseY();
+bool MouseButtonDown();
+// A key by its USB HID usage code (the US layout position); false for unknown codes.
+bool IsKeyHeld(int usbUsage);
+// Forgets every held key (keys still down count as up until pressed again).
+void ClearKeyboardState();
+// One step of the system cursor's display counter (+1 show, -1 hide); returns the
+// new counter. The cursor is visible while the counter is 0 or more.
+int StepCursorCounter(bool show);
+
+// --- Clocks -----------------------------------------------------------------------
+
+uint32_t Ticks();                  // milliseconds since start, wraps at 2^32
+uint64_t PerformanceCounter();     // high-resolution ticks
+uint64_t PerformanceFrequency();   // ticks per second, 0 when unavailable
+void SleepMilliseconds(uint32_t milliseconds);
+void SpinPause();                  // one turn of a busy wait
+
+// --- Services -----------------------------------------------------------------------
+
+// Modal box with an OK button, owned by the window when there is one.
+void ShowMessageBox(const char* caption, const char* text);
+// Opens a link or document with the desktop's default handler, without a shell.
+void OpenWithDefaultHandler(const char* target);
+// The folder that holds the running executable, without a trailing slash.
+std::string ExecutableFolder();
+
+// --- Audio --------------------------------------------------------------------------
+
+bool AudioOpen(int frequency);
+void AudioClose();
+// Loads a whole sound file; 0 on failure.
+int SampleLoad(const char* path, bool looped);
+void SampleFree(int sample);
+// Starts the sample's playback (restarting it if it plays); returns its channel.
+int SamplePlay(int sample);
+bool ChannelIsPlaying(int channel);
+// volume 0..100 (higher values are clamped); a channel below 0 names no channel.
+void ChannelSetVolume(int channel, int volume);
+
+// --- Pictures ---------------------------------------------------------------------------
+
+// Decodes a BMP file into 24-bit blue-green-red pixels, bottom row first, no row
+// padding. On failure returns false and sets failure to the message for the player.
+bool DecodeBmp(const char* path, std::vector<uint8_t>& pixels, int& width, int& height,
+               const char*& failure);
+
+}  // namespace Platform

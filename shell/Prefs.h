@@ -1,0 +1,19 @@
+// The player's settings: the four kept in prefs.raw beside the program, and the
+// window choice kept in fullscreen.stt in the current directory.
+#pragma once
+
+#include <cstdint>
+
+namespace Prefs {
+extern int32_t volume;      // 0..110 sound volume
+extern int32_t mode;        // GameMode the menu starts
+extern int32_t difficulty;  // 0..2: 5, 6 or 7 gem kinds
+extern int32_t scoreTab;    // GameMode whose table the high-score page shows
+}  // namespace Prefs
+
+extern uint8_t windowed;  // 0 full screen, anything else windowed
+
+void LoadPrefs();        // prefs.raw beside the program
+void SavePrefs();        // written whole through a temporary file
+void LoadWindowMode();   // fullscreen.stt in the current directory
+void SaveWindowMode();
