@@ -1,0 +1,89 @@
+// Controls of the headless platform, for tests, benchmarks and fuzzers: a virtual
+// clock, scripted input, a focus flag, and records of what the game asked of the
+// machine. Drawing goes to a real offscreen OpenGL context (SDL's offscreen
+// video driver), so pixels can be read back.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Headless {
+
+// Back to a fresh machine: clock at 0, no input, focus on, records emptied,
+// hooks removed. The GL context (if any) stays.
+void Reset();
+
+// --- Virtual clock -------------------------------------------------------------------
+// Both clocks of the platform read this one virtual time, in microseconds.
+// Sleeping advances it by the time slept; each turn of a busy wait by 100 us.
+void AdvanceClockMs(uint32_t milliseconds);
+void SetClockUs(uint64_t microseconds);
+uint64_t ClockUs();
+
+// --- Scripted input ---------------------------------------------------------------------
+void SetMouse(int x, int y);        // frame coordinates, may lie outside the frame
+void SetMouseButton(bool down);
+void SetKey(int usbUsage, bool down);  // by USB HID usage (see KControls::PlatformKeyOf)
+void SetKitKey(uint8_t kitKeyCode, bool down);  // convenience over the kit's key table
+void ReleaseAllKeys();
+int CursorCounter();                 // the system cursor's display counter
+bool IsSystemCursorVisible();
+
+// --- Window and events --------------------------------------------------------------------
+void SetFocus(bool focused);
+void PushQuitEvent();                // as the window manager's close request
+void PushOtherEvent();               // some event that is not a quit
+int PendingEvents();
+void DestroyWindow();                // the window is gone (ends a wait while inactive)
+int PresentCount();                  // presents since Reset
+std::vector<uint64_t> PresentTimesUs();  // the virtual time of each present
+bool IsSwapIntervalRefused();
+void SetSwapIntervalRefused(bool refused);
+
+// Called at every present with the number of presents so far (1 for the first):
+// tests script input frame by frame through it.
+void SetPresentHook(std::function<void(int presentCount)> hook);
+// Called at every input poll and event pump (also inside busy waits), so a
+// test can release a key or the button that a wait is waiting for.
+void SetPumpHook(std::function<void()> hook);
+// Called at every turn of a blocking wait while inactive.
+void SetInactiveWaitHook(std::function<void()> hook);
+
+// --- Frame read-back -------------------------------------------------------------------------
+struct Rgb {
+    uint8_t r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+// A pixel of the frame being drawn, top-left origin.
+Rgb ReadPixel(int x, int y);
+// The whole frame, top row first, 3 bytes a pixel.
+std::vector<uint8_t> ReadFrame();
+// Writes the frame being drawn as a PNG (for looking at, not for asserting).
+bool SaveFramePng(const char* path);
+
+// --- Records ---------------------------------------------------------------------------------
+struct MessageBoxRecord {
+    std::string caption, text;
+};
+const std::vector<MessageBoxRecord>& MessageBoxes();
+const std::vector<std::string>& OpenedLinks();
+struct SoundRecord {
+    std::string path;  // the file of the sample played
+    int channel;
+    int volume;        // the last volume set on that channel after the play, -1 if none
+};
+const std::vector<SoundRecord>& PlayedSounds();
+// Volumes that reached the platform, as (channel, volume) in call order.
+const std::vector<std::pair<int, int>>& VolumeCalls();
+bool IsAudioOpen();
+int AudioOpenCount();                // times the output was opened since Reset
+void SetAudioOpenFails(bool fails);
+// How long a sample plays, in virtual milliseconds (default 200).
+void SetSampleDurationMs(uint32_t milliseconds);
+
+// The program folder the platform reports (default: the executable's folder).
+void SetProgramFolder(const std::string& folder);
+
+}  // namespace Headless
