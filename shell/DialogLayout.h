@@ -1,0 +1,43 @@
+// The start-up dialog's face, in pixels of its own window. The art generator
+// draws the face and the control pictures into these rectangles; the dialog
+// blits them and hit-tests the same rectangles.
+#pragma once
+
+#include "kit/KRect.h"
+
+inline constexpr int kDialogWidthPx = 376;
+inline constexpr int kDialogHeightPx = 212;
+inline constexpr const char* kDialogCaption = "Welcome to Zirp !";
+
+inline constexpr KRect kDialogPictureRect = {12, 14, 172, 134};  // the 160 x 120 picture
+inline constexpr KRect kDialogCheckBoxRect = {184, 118, 364, 146};  // box and its label
+inline constexpr KRect kDialogWebLineRect = {12, 140, 172, 162};
+
+enum class DialogControl : int { Help = 0, Quit = 1, Ok = 2, FullScreenBox = 3 };
+inline constexpr int kDialogControlCount = 4;
+// Screen rectangle of each control, in DialogControl order.
+inline constexpr KRect kDialogControlRects[kDialogControlCount] = {
+    {12, 172, 92, 200},    // "Help"
+    {188, 172, 268, 200},  // "Quit"
+    {284, 172, 364, 200},  // "Ok"
+    kDialogCheckBoxRect,   // "Play Full Screen"
+};
+
+// Control pictures on resources/dialogparts.bmp: control i in state s is the
+// rectangle of that control's size at (i * kDialogPartCellW, s * kDialogPartCellH).
+// Button states: 0 normal, 1 focused, 2 pressed. Check box states: 0 unchecked,
+// 1 unchecked focused, 2 checked, 3 checked focused.
+inline constexpr int kDialogPartCellW = 184;
+inline constexpr int kDialogPartCellH = 32;
+inline constexpr int kDialogPartStates = 4;
+inline constexpr KRect DialogPartRect(int control, int state) {
+    const KRect& r = kDialogControlRects[control];
+    return {control * kDialogPartCellW, state * kDialogPartCellH,
+            control * kDialogPartCellW + r.Width(), state * kDialogPartCellH + r.Height()};
+}
+
+// Files beside the program, made by the art generator.
+inline constexpr const char* kDialogFaceFile = "resources/dialogface.bmp";    // whole face, 24-bit
+inline constexpr const char* kDialogPartsFile = "resources/dialogparts.bmp";  // control states, 24-bit
+inline constexpr const char* kDialogBitmapFile = "resources/dialog.bmp";      // the 160 x 120 picture
+inline constexpr const char* kIconFile = "resources/icon.bmp";                // 64 x 64, 32-bit with alpha
