@@ -1,0 +1,75 @@
+// The mode's clock: one step per second of play, the end of a game and its result.
+#include <cstdio>
+#include <ctime>
+
+#include "kit/KBitmapFont.h"
+#include "kit/KSystem.h"
+#include "play/Play.h"
+#include "play/PlayAssets.h"
+#include "play/PlayLayout.h"
+
+namespace {
+constexpr int32_t kStepMs = 1000;
+// More than this between two frames is a stall or a wait in the background, not play.
+constexpr uint32_t kMaxPlayMsPerFrame = 250;
+constexpr uint32_t kMillionPoints = 1000000;
+
+int32_t MinutesOfTheDay() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_hour * 60 + local.tm_min;
+}
+
+void StepClock(GameMode mode) {
+    switch (mode) {
+        case GameMode::OneMinute:
+        case GameMode::FiveMinutes:
+            if (PlayState::clock >= 1) {
+                --PlayState::clock;
+            } else {
+                // Points from clears still finishing keep counting until the name is in.
+                PlayState::gameOver = true;
+                PlayState::clock = 0;
+                PlayState::result = PlayState::score;
+            }
+            break;
+        case GameMode::Million:
+            if (PlayState::score <= kMillionPoints) {
+                ++PlayState::clock;
+            } else {
+                PlayState::result = static_cast<uint32_t>(PlayState::clock);
+                PlayState::gameOver = true;
+            }
+            break;
+        case GameMode::Relaxed:
+            PlayState::result = PlayState::score;
+            PlayState::clock = MinutesOfTheDay();
+            break;
+    }
+}
+
+void DrawClock() {
+    if (!PlayAssets::clockFont) return;
+    char text[24];
+    const int32_t minutes = PlayState::clock / 60;
+    std::snprintf(text, sizeof text, "%02d:%02d", minutes, PlayState::clock - minutes * 60);
+    PlayAssets::clockFont->DrawText(text, kClockX, kClockY);
+}
+}  // namespace
+
+void UpdateClock(GameMode mode, bool advance) {
+    const uint32_t now = KSystem::GetMilliseconds();
+    if (advance) {
+        uint32_t played = now - PlayState::lastClockMs;  // unsigned: survives the tick count's wrap
+        if (played > kMaxPlayMsPerFrame) played = kMaxPlayMsPerFrame;
+        PlayState::clockAccumulator += static_cast<int32_t>(played);
+    }
+    // Paused time is dropped here, so it never counts later.
+    PlayState::lastClockMs = now;
+    if (PlayState::clockAccumulator >= kStepMs) {
+        PlayState::clockAccumulator -= kStepMs;
+        StepClock(mode);
+    }
+    DrawClock();
+}

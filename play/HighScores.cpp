@@ -1,0 +1,187 @@
+// The high-score tables: built-in values, ranking, insertion and the table files.
+#include "play/HighScores.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "kit/KSystem.h"
+#include "shell/Prefs.h"
+
+namespace {
+
+struct BuiltInScores {
+    const char* names[kHighScoreEntries];
+    uint32_t initial[kHighScoreEntries];
+    uint32_t defaults[kHighScoreEntries];
+};
+
+// In GameMode order. Million values are seconds taken: 02:37:12, 03:30:10, 04:21:37.
+constexpr BuiltInScores kBuiltIn[kGameModeCount] = {
+    {{"mara", "tom", "ines", "jules", "ben", "lena", "olaf", "nina", "theo"},
+     {600, 450, 350, 300, 200, 100, 30, 20, 10},
+     {600, 450, 400, 350, 300, 200, 100, 90, 50}},
+    {{"ada", "finn", "rosa", "karl", "eva", "milo", "ida", "sam", "lou"},
+     {3000, 2000, 1000, 3000, 2000, 1000, 3000, 2000, 1000},
+     {3000, 2000, 1000, 3000, 2000, 1000, 3000, 2000, 1000}},
+    {{"hugo", "lia", "paul", "zoe", "max", "emma", "leo", "clara", "noah"},
+     {9432, 12610, 15697, 9432, 12610, 15697, 9432, 12610, 15697},
+     {9432, 12610, 15697, 9432, 12610, 15697, 9432, 12610, 15697}},
+    {{"anna", "jan", "greta", "otto", "mia", "felix", "lotte", "tim", "vera"},
+     {2500, 2000, 1000, 3000, 2000, 1000, 3000, 2000, 800},
+     {3000, 2000, 1000, 3000, 2000, 1000, 3000, 2000, 1000}},
+};
+
+// In GameMode order.
+constexpr const char* kFileNames[kGameModeCount] = {
+    "data\\s60", "data\\s5mn", "data\\smil", "data\\srelx",
+};
+
+// The order in which the tables meet their files.
+constexpr GameMode kFileOrder[kGameModeCount] = {
+    GameMode::OneMinute, GameMode::FiveMinutes, GameMode::Relaxed, GameMode::Million,
+};
+
+constexpr HighScoreTable MakeTable(const BuiltInScores& scores, bool defaults) {
+    HighScoreTable table{};
+    for (int i = 0; i < kHighScoreEntries; ++i) {
+        const char* name = scores.names[i];
+        for (int c = 0; name[c] != 0 && c < kHighScoreNameBytes - 1; ++c) table.entries[i].name[c] = name[c];
+        table.entries[i].score = defaults ? scores.defaults[i] : scores.initial[i];
+    }
+    return table;
+}
+
+constexpr HighScoreTable kInitialTables[kGameModeCount] = {
+    MakeTable(kBuiltIn[0], false), MakeTable(kBuiltIn[1], false),
+    MakeTable(kBuiltIn[2], false), MakeTable(kBuiltIn[3], false),
+};
+
+int ModeIndex(GameMode mode) {
+    int index = static_cast<int>(mode);
+    return index < 0 || index >= kGameModeCount ? 0 : index;
+}
+
+// The difficulty's first entry; a damaged settings file must not index past the table.
+int FirstEntryOfDifficulty() {
+    int d = Prefs::difficulty;
+    if (d < 0) d = 0;
+    if (d > 2) d = 2;
+    return d * kHighScorePlaces;
+}
+
+// Million results rank by fewer seconds, the others by more points.
+bool Beats(uint32_t result, uint32_t score) {
+    return PlayState::mode == GameMode::Million ? result < score : result > score;
+}
+
+// A string copy that stays inside the 32-byte field: the characters and the
+// terminator when there is room; the rest of the field keeps its bytes.
+void CopyNameIntoField(char* field, const char* name) {
+    size_t length = strnlen(name, kHighScoreNameBytes);
+    size_t bytes = length < kHighScoreNameBytes ? length + 1 : kHighScoreNameBytes;
+    std::memmove(field, name, bytes);
+}
+
+void CopyEntry(HighScoreEntry& to, const HighScoreEntry& from) {
+    CopyNameIntoField(to.name, from.name);
+    to.score = from.score;
+}
+
+void EncodeTable(const HighScoreTable& table, uint8_t (&bytes)[kHighScoreFileBytes]) {
+    for (int i = 0; i < kHighScoreEntries; ++i) {
+        uint8_t* record = bytes + i * kHighScoreEntryBytes;
+        std::memcpy(record, table.entries[i].name, kHighScoreNameBytes);
+        uint32_t score = table.entries[i].score;
+        for (int b = 0; b < 4; ++b) record[kHighScoreNameBytes + b] = static_cast<uint8_t>(score >> (8 * b));
+    }
+}
+
+void DecodeRecord(const uint8_t* record, HighScoreEntry& entry) {
+    std::memcpy(entry.name, record, kHighScoreNameBytes);
+    uint32_t score = 0;
+    for (int b = 0; b < 4; ++b) score |= static_cast<uint32_t>(record[kHighScoreNameBytes + b]) << (8 * b);
+    entry.score = score;
+}
+
+}  // namespace
+
+HighScoreTable highScoreTables[kGameModeCount] = {
+    kInitialTables[0], kInitialTables[1], kInitialTables[2], kInitialTables[3],
+};
+
+const HighScoreTable defaultHighScores[kGameModeCount] = {
+    MakeTable(kBuiltIn[0], true), MakeTable(kBuiltIn[1], true),
+    MakeTable(kBuiltIn[2], true), MakeTable(kBuiltIn[3], true),
+};
+
+const char* HighScoreFileName(GameMode mode) { return kFileNames[ModeIndex(mode)]; }
+
+bool LoadHighScoreFile(HighScoreTable& table, const char* fileName) {
+    std::FILE* file = std::fopen(KSystem::MakePath(fileName), "rb");
+    if (!file) return false;
+    uint8_t bytes[kHighScoreFileBytes];
+    size_t got = std::fread(bytes, 1, sizeof bytes, file);
+    std::fclose(file);
+    // A short file gives only its whole records; a half record would pair a name with a
+    // score it never had. Bytes past the 324th are not ours.
+    int records = static_cast<int>(got / kHighScoreEntryBytes);
+    for (int i = 0; i < records; ++i) DecodeRecord(bytes + i * kHighScoreEntryBytes, table.entries[i]);
+    return true;
+}
+
+bool SaveHighScoreFile(const HighScoreTable& table, const char* fileName) {
+    const std::string path = KSystem::MakePath(fileName);
+    const std::string temporary = path + ".new";
+    uint8_t bytes[kHighScoreFileBytes];
+    EncodeTable(table, bytes);
+
+    // The old table stays in place until the new one is wholly on disk.
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) return false;
+    bool written = std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
+    written = std::fflush(file) == 0 && written;
+    written = fsync(fileno(file)) == 0 && written;
+    written = std::fclose(file) == 0 && written;
+    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+void LoadHighScores() {
+    for (GameMode mode : kFileOrder) LoadHighScoreFile(highScoreTables[ModeIndex(mode)], HighScoreFileName(mode));
+}
+
+void SaveHighScores() {
+    for (GameMode mode : kFileOrder) SaveHighScoreFile(highScoreTables[ModeIndex(mode)], HighScoreFileName(mode));
+}
+
+void ResetHighScores() {
+    for (int m = 0; m < kGameModeCount; ++m) highScoreTables[m] = defaultHighScores[m];
+}
+
+bool ResultQualifies() {
+    if (PlayState::nameEntered) return false;  // one place per game at most
+    const HighScoreTable& table = highScoreTables[ModeIndex(PlayState::mode)];
+    return Beats(PlayState::result, table.entries[FirstEntryOfDifficulty() + kHighScorePlaces - 1].score);
+}
+
+void InsertHighScore(const char* name) {
+    HighScoreEntry* places = &highScoreTables[ModeIndex(PlayState::mode)].entries[FirstEntryOfDifficulty()];
+    int place = 0;
+    while (place < kHighScorePlaces && !Beats(PlayState::result, places[place].score)) ++place;
+    if (place == kHighScorePlaces) return;
+    for (int i = kHighScorePlaces - 1; i > place; --i) CopyEntry(places[i], places[i - 1]);
+    places[place].score = PlayState::result;
+    CopyNameIntoField(places[place].name, name);
+}
+
+void CopyEntryName(const HighScoreEntry& entry, char (&out)[kHighScoreNameBytes + 1]) {
+    size_t length = strnlen(entry.name, kHighScoreNameBytes);
+    std::memcpy(out, entry.name, length);
+    out[length] = 0;
+}

@@ -1,0 +1,53 @@
+// The four high-score tables (one per mode, three places per difficulty), their
+// files beside the program, and their drawing on the menu's high-score page.
+#pragma once
+
+#include <cstdint>
+
+#include "play/PlayState.h"
+
+constexpr int kHighScoreNameBytes = 32;    // zero-terminated when there is room
+constexpr int kHighScoreEntryBytes = 36;   // name, then a little-endian 32-bit score
+constexpr int kHighScorePlaces = 3;        // places per difficulty
+constexpr int kHighScoreEntries = 9;       // entries 3d..3d+2 belong to difficulty d
+constexpr int kHighScoreFileBytes = kHighScoreEntries * kHighScoreEntryBytes;  // 324
+
+struct HighScoreEntry {
+    char name[kHighScoreNameBytes];  // may lack a terminator when read from a file
+    uint32_t score;                  // points, or seconds taken in the million race
+};
+
+struct HighScoreTable {
+    HighScoreEntry entries[kHighScoreEntries];
+};
+
+// The live tables, in GameMode order; they start as the built-in initial tables.
+extern HighScoreTable highScoreTables[kGameModeCount];
+// What the options page's reset brings back, in GameMode order.
+extern const HighScoreTable defaultHighScores[kGameModeCount];
+
+// --- Files -------------------------------------------------------------------------
+const char* HighScoreFileName(GameMode mode);  // "data\s60", "data\s5mn", "data\smil", "data\srelx"
+void LoadHighScores();                         // every table whose file can be read
+void SaveHighScores();                         // every table into its file
+// Reads a table file beside the program; false (table untouched) when it cannot
+// be opened. Only whole records are taken from a file shorter than 324 bytes.
+bool LoadHighScoreFile(HighScoreTable& table, const char* fileName);
+// Writes the 324 bytes through a temporary file renamed over the old one; false,
+// with the old file as it was, when any step fails.
+bool SaveHighScoreFile(const HighScoreTable& table, const char* fileName);
+void ResetHighScores();                        // the built-in defaults over every live table
+
+// --- Ranking ---------------------------------------------------------------------------
+// Whether PlayState::result earns a place at Prefs::difficulty in the mode's table.
+bool ResultQualifies();
+// Puts PlayState::result and the name into its place; the old third place drops out.
+void InsertHighScore(const char* name);
+// The name of an entry as a terminated string, never beyond its 32-byte field.
+void CopyEntryName(const HighScoreEntry& entry, char (&out)[kHighScoreNameBytes + 1]);
+
+// --- Drawing ------------------------------------------------------------------------------
+void DrawHighScoreTable(GameMode mode);  // names and values with menuFont
+int DurationHours(int32_t seconds);
+int DurationMinutes(int32_t seconds);
+int DurationSeconds(int32_t seconds);

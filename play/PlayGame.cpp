@@ -1,0 +1,184 @@
+// One game: set-up, the frame in its fixed order, the pause screen, teardown.
+#include <cstdio>
+
+#include "board/Board.h"
+#include "board/Random.h"
+#include "kit/KBitmapFont.h"
+#include "kit/KControls.h"
+#include "kit/KGlyphTables.h"
+#include "kit/KGraphic.h"
+#include "kit/KScreen.h"
+#include "kit/KSystem.h"
+#include "play/Banner.h"
+#include "play/HighScores.h"
+#include "play/Play.h"
+#include "play/PlayAssets.h"
+#include "play/PlayLayout.h"
+#include "shell/MouseCursor.h"
+#include "shell/Transition.h"
+
+namespace {
+constexpr int32_t kMillionMultiplier = 100;
+constexpr float kOverlayFadePerFrame = 0.02f;
+
+KGraphic* LoadPlayPicture(const char* fileName) {
+    KGraphic* picture = new KGraphic();
+    picture->LoadPicture(KSystem::MakePath(fileName), true, false, true);
+    return picture;
+}
+
+template <typename T>
+void Destroy(T*& object) {
+    delete object;
+    object = nullptr;
+}
+
+// What the transition needs, and the two overlays.
+void LoadFirstPlayAssets(GameMode mode) {
+    PlayAssets::atlas = LoadPlayPicture("data\\ingame.tga");
+    PlayAssets::gameOverPicture = LoadPlayPicture("data\\gameover.tga");
+    PlayAssets::nameEntryPicture =
+        LoadPlayPicture(mode == GameMode::Relaxed ? "data\\enternamer.tga" : "data\\entername.tga");
+}
+
+void LoadRemainingPlayAssets() {
+    for (int k = 0; k < kGemKindCount; ++k) {
+        char fileName[40];
+        std::snprintf(fileName, sizeof fileName, "data\\gems\\default\\gem0%i.tga", k + 1);
+        PlayAssets::gemPictures[k] = LoadPlayPicture(fileName);
+    }
+    PlayAssets::selectionFrame = LoadPlayPicture("data\\select.tga");
+    PlayAssets::clockFont = new KBitmapFont(KSystem::MakePath("data\\timenmb.tga"), kClockDigitGlyphs);
+    PlayAssets::scoreFont = new KBitmapFont(KSystem::MakePath("data\\numbers.tga"), kScoreDigitGlyphs);
+    // The button bar cuts its lit buttons from the atlas itself.
+    PlayAssets::bombOverlay = LoadPlayPicture("data\\bomb.tga");
+    PlayAssets::rowOverlay = LoadPlayPicture("data\\horiz.tga");
+    PlayAssets::columnOverlay = LoadPlayPicture("data\\verti.tga");
+    PlayAssets::questionOverlay = LoadPlayPicture("data\\question.tga");
+    PlayAssets::crossOverlay = LoadPlayPicture("data\\xzap.tga");
+}
+
+void DrawBackground() {
+    KGraphic::ResetView();
+    if (PlayAssets::atlas) {
+        PlayAssets::atlas->Blit(0, 0, PlayAssets::atlas->GetWidth(), PlayAssets::atlas->GetHeight(), 0, 0);
+    }
+}
+
+// The board stands still behind the panel; the button bar still works.
+void RunPause(GameMode mode) {
+    KControls::WaitKeyRelease(KKey::P);
+    for (;;) {
+        DrawBackground();
+        if (PlayAssets::atlas) {
+            const KRect& r = kPausePanelAtlasRect;
+            PlayAssets::atlas->Blit(r.x1, r.y1, r.x2, r.y2, kPausePanelX, kPausePanelY);
+        }
+        DrawScore();
+        UpdateButtonBar();
+        DrawModeCaption(mode);
+        UpdateClock(mode, false);
+        DrawMouseCursor();
+        KScreen::Flip(true);
+        KScreen::ProcessMessages();
+        if (PlayState::leaveRequested) break;
+        if (KControls::IsKeyDown(KKey::P)) {
+            KControls::WaitKeyRelease(KKey::P);
+            break;
+        }
+        if (KScreen::IsQuitRequested()) break;
+    }
+    // The wait for P's release was no play either.
+    PlayState::lastClockMs = KSystem::GetMilliseconds();
+}
+
+void StepOverlayFade() {
+    if (PlayState::gameOver) {
+        PlayState::overlayFade += kOverlayFadePerFrame;
+        if (PlayState::overlayFade >= 1.0f) PlayState::overlayFade = 1.0f;
+        UpdateGameOverOverlay();
+    } else {
+        PlayState::overlayFade -= kOverlayFadePerFrame;
+        if (PlayState::overlayFade <= 0.0f) {
+            PlayState::overlayFade = 0.0f;
+        } else {
+            UpdateGameOverOverlay();
+        }
+    }
+}
+
+// Escape leaves, except that a relaxed game with a place first ends and asks for the name.
+void HandleEscape(GameMode mode) {
+    if (!KControls::IsKeyDown(KKey::Escape)) return;
+    const bool relaxedWithPlace = mode == GameMode::Relaxed && ResultQualifies() && !PlayState::gameOver;
+    KControls::WaitKeyRelease(KKey::Escape);
+    if (relaxedWithPlace) {
+        PlayState::gameOver = true;
+    } else {
+        PlayState::leaveRequested = true;  // seen after one more pass of the rules
+    }
+}
+}  // namespace
+
+void LoadPlayAssets() {
+    LoadFirstPlayAssets(PlayState::mode);
+    LoadRemainingPlayAssets();
+}
+
+void FreePlayAssets() {
+    for (KGraphic*& gem : PlayAssets::gemPictures) Destroy(gem);
+    Destroy(PlayAssets::crossOverlay);
+    Destroy(PlayAssets::bombOverlay);
+    Destroy(PlayAssets::rowOverlay);
+    Destroy(PlayAssets::columnOverlay);
+    Destroy(PlayAssets::questionOverlay);
+    Destroy(PlayAssets::gameOverPicture);
+    Destroy(PlayAssets::scoreFont);
+    Destroy(PlayAssets::clockFont);
+    Destroy(PlayAssets::nameEntryPicture);
+    Destroy(PlayAssets::atlas);
+    Destroy(PlayAssets::selectionFrame);
+}
+
+void PlayGame(GameMode mode) {
+    HideRedealBanner();
+    PlayState::scoreMultiplier = 1;
+    SeedRandom(KSystem::GetMilliseconds());
+    if (mode == GameMode::Million) PlayState::scoreMultiplier = kMillionMultiplier;
+    PlayState::mode = mode;
+    PlayState::score = 0;
+    PlayState::leaveRequested = false;
+
+    LoadFirstPlayAssets(mode);
+    TransitionToGame();
+    LoadRemainingPlayAssets();
+    NewBoard(true);
+    ResetClock(mode);
+
+    while (!KScreen::IsQuitRequested()) {
+        DrawBackground();
+        if (KControls::IsKeyDown(KKey::F1)) NewBoard(true);  // held, it deals on every frame
+        if (KControls::IsKeyDown(KKey::P) && !PlayState::gameOver) RunPause(mode);
+
+        AnimateCells();
+        StepFalling();
+        RefillTopRow();
+        StepExchange();
+        HandleBoardInput();
+        ClearRuns();
+        UpdateButtonBar();
+        if (PlayState::leaveRequested) break;  // this frame is not shown
+
+        DrawBoard();
+        DrawScore();
+        UpdateClock(mode, true);  // after the board, so a game that ends here fades in at once
+        StepOverlayFade();
+        DrawModeCaption(mode);
+        DrawRedealBanner();
+        DrawMouseCursor();
+        HandleEscape(mode);
+        if (!KScreen::IsQuitRequested()) KScreen::Flip(true);
+        KScreen::ProcessMessages();
+    }
+    FreePlayAssets();
+}

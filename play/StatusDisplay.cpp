@@ -1,0 +1,24 @@
+// The score under the board and the mode's caption at the top left.
+#include <cstdio>
+
+#include "kit/KBitmapFont.h"
+#include "kit/KGraphic.h"
+#include "play/Play.h"
+#include "play/PlayAssets.h"
+#include "play/PlayLayout.h"
+
+void DrawScore() {
+    if (!PlayAssets::scoreFont) return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(PlayState::score));
+    PlayAssets::scoreFont->DrawText(text, kScoreX, kScoreY);
+}
+
+void DrawModeCaption(GameMode mode) {
+    if (!PlayAssets::atlas) return;
+    const int index = static_cast<int>(mode);
+    if (index < 0 || index >= kGameModeCount) return;
+    const ModeCaption& caption = kModeCaptions[index];
+    const KRect& r = caption.atlasRect;
+    PlayAssets::atlas->BlitAlpha(r.x1, r.y1, r.x2, r.y2, caption.x, caption.y);
+}
