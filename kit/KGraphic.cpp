@@ -1,0 +1,511 @@
+// Pictures as square power-of-two textures: the TGA reader, the platform's BMP
+// path, and every drawing operation of the game as OpenGL 1.1 immediate-mode quads.
+#include "kit/KGraphic.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+#include "kit/KSystem.h"
+#include "kit/platform/Platform.h"
+
+// The in-memory layout every reader produces: an 18-byte TGA header, then the
+// pixel rows from the bottom of the picture to the top, without padding.
+struct KGraphic::TgaImage {
+    static constexpr size_t kHeaderBytes = 18;
+    static constexpr size_t kWidthOffset = 12;
+    static constexpr size_t kHeightOffset = 14;
+    static constexpr size_t kBitsOffset = 16;
+
+    static int Width(const std::vector<uint8_t>& image) { return Read16(image, kWidthOffset); }
+    static int Height(const std::vector<uint8_t>& image) { return Read16(image, kHeightOffset); }
+    static int Bits(const std::vector<uint8_t>& image) { return image[kBitsOffset]; }
+    // Header plus the pixel bytes its size and depth promise.
+    static uint64_t ExpectedBytes(int width, int height, int bits) {
+        return kHeaderBytes + static_cast<uint64_t>(width) * static_cast<uint64_t>(height) *
+                                  static_cast<uint64_t>(bits) / 8u;
+    }
+
+private:
+    static int Read16(const std::vector<uint8_t>& image, size_t offset) {
+        return image[offset] | (image[offset + 1] << 8);
+    }
+};
+
+namespace {
+
+int16_t screenWidth = 0;
+int16_t screenHeight = 0;
+int16_t screenBits = 0;
+bool linearFiltering = false;
+
+// The game's largest sheet needs 1024; a side beyond this is a broken or hostile file
+// (8192 x 8192 x 4 bytes is already 256 MiB).
+constexpr int kMaxTextureSide = 8192;
+constexpr uint32_t kTgaPrefix = 0x73686970;  // bytes 70 69 68 73 before some of the game's TGA files
+constexpr int kMinTextureSide = 4;
+
+// Smallest power of two holding both sides, never below 4; 0 when beyond what we load.
+int TextureSideFor(int width, int height) {
+    int longest = std::max(width, height);
+    int side = kMinTextureSide;
+    while (side < longest) {
+        if (side >= kMaxTextureSide) {
+            return 0;
+        }
+        side *= 2;
+    }
+    GLint driverMax = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &driverMax);
+    if (driverMax > 0 && side > driverMax) {
+        return 0;
+    }
+    return side;
+}
+
+// A pixel buffer that may legitimately be refused: the load fails instead of the game.
+bool TryAllocate(std::vector<uint8_t>& buffer, uint64_t bytes) {
+    try {
+        buffer.assign(static_cast<size_t>(bytes), 0);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+}
+
+struct TexCoord {
+    float s, t;
+};
+
+}  // namespace
+
+// --- Loading ------------------------------------------------------------------------
+
+KGraphic::KGraphic() {
+    if (screenWidth == 0) {
+        KSystem::ErrorBox("Screen Dimensions not specified, you will not see anything",
+                          "KGraphic::SetScreenSize Not Called!");
+    }
+    SetBlendMode(true);
+}
+
+KGraphic::~KGraphic() {
+    FreePicture();
+}
+
+std::vector<uint8_t> KGraphic::ReadTga(const char* path, bool& ok) {
+    ok = false;
+    std::vector<uint8_t> image;
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) {
+        KSystem::ErrorBox("Could not open file", path);
+        return image;
+    }
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        size = std::ftell(file);
+    }
+    if (size <= 0) {
+        KSystem::ErrorBox("file is 0 byte", path);
+        std::fclose(file);
+        return image;
+    }
+    uint8_t prefix[4] = {0, 0, 0, 0};
+    std::fseek(file, 0, SEEK_SET);
+    size_t prefixRead = std::fread(prefix, 1, 4, file);
+    uint32_t prefixValue = prefix[0] | (prefix[1] << 8) | (prefix[2] << 16) |
+                           (static_cast<uint32_t>(prefix[3]) << 24);
+    long offset = (prefixRead == 4 && prefixValue == kTgaPrefix) ? 4 : 0;
+    if (!TryAllocate(image, static_cast<uint64_t>(size - offset))) {
+        KSystem::ErrorBox("Out of memory", path);
+        std::fclose(file);
+        return {};
+    }
+    std::fseek(file, offset, SEEK_SET);
+    size_t got = image.empty() ? 0 : std::fread(image.data(), 1, image.size(), file);
+    std::fclose(file);
+    if (got < image.size()) {
+        KSystem::ErrorBox("Out of data to read", path);
+        return {};
+    }
+    // Bytes from the file are checked before any pixel is read from them.
+    if (image.size() < TgaImage::kHeaderBytes) {
+        KSystem::ErrorBox("Picture header is incomplete", path);
+        return {};
+    }
+    int width = TgaImage::Width(image);
+    int height = TgaImage::Height(image);
+    int bits = TgaImage::Bits(image);
+    if (bits >= 24) {
+        if (TextureSideFor(width, height) == 0) {
+            KSystem::ErrorBox("Picture is too large", path);
+            return {};
+        }
+        if (image.size() < TgaImage::ExpectedBytes(width, height, bits)) {
+            KSystem::ErrorBox("Picture data is incomplete", path);
+            return {};
+        }
+    }
+    ok = true;
+    return image;
+}
+
+std::vector<uint8_t> KGraphic::ReadOtherPicture(const char* path, bool& ok) {
+    ok = false;
+    std::vector<uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+    const char* failure = "File is corrupted";
+    if (!Platform::DecodeBmp(path, pixels, width, height, failure)) {
+        KSystem::ErrorBox(failure != nullptr ? failure : "File is corrupted", path);
+        return {};
+    }
+    // The TGA header holds 16-bit sizes.
+    if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) {
+        KSystem::ErrorBox("Picture is too large", path);
+        return {};
+    }
+    uint64_t pixelBytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 3u;
+    if (pixels.size() < pixelBytes) {
+        KSystem::ErrorBox("File is corrupted", path);
+        return {};
+    }
+    std::vector<uint8_t> image;
+    if (!TryAllocate(image, TgaImage::kHeaderBytes + pixelBytes)) {
+        KSystem::ErrorBox("out of memory (tmpBitmapBits)", "error");
+        return {};
+    }
+    image[TgaImage::kWidthOffset] = static_cast<uint8_t>(width & 0xFF);
+    image[TgaImage::kWidthOffset + 1] = static_cast<uint8_t>(width >> 8);
+    image[TgaImage::kHeightOffset] = static_cast<uint8_t>(height & 0xFF);
+    image[TgaImage::kHeightOffset + 1] = static_cast<uint8_t>(height >> 8);
+    image[TgaImage::kBitsOffset] = 24;
+    std::memcpy(image.data() + TgaImage::kHeaderBytes, pixels.data(), pixelBytes);
+    ok = true;
+    return image;
+}
+
+bool KGraphic::LoadPicture(const char* path, bool alpha, bool keepPixels, bool sizedFormat) {
+    if (path == nullptr) {
+        path = "";
+    }
+    bool ok = false;
+    std::vector<uint8_t> image =
+        std::strstr(path, ".tga") != nullptr ? ReadTga(path, ok) : ReadOtherPicture(path, ok);
+    if (!ok) {
+        KSystem::ErrorBox(path, "file not found or out of memory");
+        return false;
+    }
+    int bits = TgaImage::Bits(image);
+    if (bits < 24) {
+        KSystem::ErrorBox("Non supported Format", path);
+        return false;
+    }
+    int width = TgaImage::Width(image);
+    int height = TgaImage::Height(image);
+    int side = TextureSideFor(width, height);
+    if (side == 0) {
+        KSystem::ErrorBox("Picture is too large", path);
+        return false;
+    }
+    // A picture object holds one texture; a second load replaces the first.
+    FreePicture();
+
+    glLoadIdentity();
+    glFlush();
+    std::vector<uint8_t> texels;
+    if (!TryAllocate(texels, static_cast<uint64_t>(side) * side * 4u)) {
+        KSystem::ErrorBox("Out of memory", path);
+        return false;
+    }
+    if (bits == 24 || bits == 32) {
+        const size_t bytesPerPixel = static_cast<size_t>(bits / 8);
+        const uint8_t* rows = image.data() + TgaImage::kHeaderBytes;
+        for (int y = 0; y < height; ++y) {
+            // Rows are stored bottom-up; texel row 0 is the picture's top.
+            const uint8_t* source = rows + static_cast<size_t>(height - 1 - y) * width * bytesPerPixel;
+            uint8_t* target = texels.data() + static_cast<size_t>(y) * side * 4u;
+            for (int x = 0; x < width; ++x, source += bytesPerPixel, target += 4) {
+                target[0] = source[2];
+                target[1] = source[1];
+                target[2] = source[0];
+                target[3] = bits == 32 ? source[3] : 255;
+            }
+        }
+    }
+    // Other depths above 24 bits stay transparent black, and the load still succeeds.
+    image.clear();
+    image.shrink_to_fit();
+
+    width_ = static_cast<float>(width);
+    height_ = static_cast<float>(height);
+    textureSide_ = static_cast<float>(side);
+
+    GLint internalFormat = alpha ? (sizedFormat ? GL_RGBA8 : GL_RGBA) : (sizedFormat ? GL_RGB8 : GL_RGB);
+    glEnable(GL_TEXTURE_2D);
+    glLoadIdentity();
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    texture_ = name;
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texels.data());
+    GLfloat filter = linearFiltering ? GL_LINEAR : GL_NEAREST;
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+
+    if (keepPixels) {
+        keptPixels_ = new uint8_t[texels.size()];
+        std::memcpy(keptPixels_, texels.data(), texels.size());
+        keptSide_ = side;
+    }
+    return true;
+}
+
+void KGraphic::FreePicture() {
+    delete[] keptPixels_;
+    keptPixels_ = nullptr;
+    keptSide_ = 0;
+    if (texture_ != 0) {
+        GLuint name = texture_;
+        glDeleteTextures(1, &name);
+        texture_ = 0;
+    }
+    width_ = 0;
+    height_ = 0;
+}
+
+void KGraphic::SetBlendMode(bool mode) {
+    blendSource_ = GL_SRC_ALPHA;
+    blendDestination_ = mode ? GL_ONE_MINUS_SRC_ALPHA : GL_DST_ALPHA;
+}
+
+// --- Process-wide drawing state -------------------------------------------------------
+
+void KGraphic::SetScreenSize(int width, int height, int bitsPerPixel) {
+    screenWidth = static_cast<int16_t>(width);
+    screenHeight = static_cast<int16_t>(height);
+    screenBits = static_cast<int16_t>(bitsPerPixel);
+    SetTextureFiltering(false);
+    glEnable(GL_TEXTURE_2D);
+    glShadeModel(GL_FLAT);
+}
+
+void KGraphic::SetTextureFiltering(bool linear) {
+    linearFiltering = linear;
+    GLfloat filter = linear ? GL_LINEAR : GL_NEAREST;
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+}
+
+int KGraphic::GetScreenWidth() {
+    return screenWidth;
+}
+
+int KGraphic::GetScreenHeight() {
+    return screenHeight;
+}
+
+void KGraphic::SetView(float x, float y, float angle, float zoom, bool clear) {
+    if (clear) {
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, screenWidth, 0, screenHeight, -100, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    float halfWidth = static_cast<float>(screenWidth / 2);
+    float halfHeight = static_cast<float>(screenHeight / 2);
+    glTranslatef(halfWidth, halfHeight, 0);
+    glRotatef(angle, 0, 0, 1);
+    glScalef(zoom, zoom, 0);
+    glTranslatef(-halfWidth, -halfHeight, 0);
+    glTranslatef(x, y, 0);
+}
+
+void KGraphic::ResetView() {
+    SetView(0, 0, 0, 1, false);
+}
+
+// --- Drawing ----------------------------------------------------------------------------
+
+// One quad with its top-left corner at (left, top) in GL's upward coordinates;
+// the vertices go top-left, bottom-left, bottom-right, top-right.
+void KGraphic::DrawQuad(float sx1, float sy1, float sx2, float sy2, int left, int top, int w, int h,
+                        bool mirrorH, bool mirrorV) const {
+    const float side = textureSide_ > 0 ? textureSide_ : 1.0f;
+    const float u1 = sx1 / side, v1 = sy1 / side, u2 = sx2 / side, v2 = sy2 / side;
+    TexCoord corner[4];
+    if (!mirrorH && !mirrorV) {
+        corner[0] = {u1, v1}; corner[1] = {u1, v2}; corner[2] = {u2, v2}; corner[3] = {u2, v1};
+    } else if (mirrorH && mirrorV) {
+        corner[0] = {u2, v2}; corner[1] = {u2, v1}; corner[2] = {u1, v1}; corner[3] = {u1, v2};
+    } else if (mirrorH) {
+        corner[0] = {u2, v1}; corner[1] = {u2, v2}; corner[2] = {u1, v2}; corner[3] = {u1, v1};
+    } else {
+        corner[0] = {u1, v2}; corner[1] = {u1, v1}; corner[2] = {u2, v1}; corner[3] = {u2, v2};
+    }
+    glBegin(GL_QUADS);
+    glTexCoord2f(corner[0].s, corner[0].t);
+    glVertex3i(left, top, 0);
+    glTexCoord2f(corner[1].s, corner[1].t);
+    glVertex3i(left, top - h, 0);
+    glTexCoord2f(corner[2].s, corner[2].t);
+    glVertex3i(left + w, top - h, 0);
+    glTexCoord2f(corner[3].s, corner[3].t);
+    glVertex3i(left + w, top, 0);
+    glEnd();
+}
+
+namespace {
+// Source sizes become vertex offsets truncated toward zero to 16 bits.
+int SourceSpan(float from, float to) {
+    return static_cast<int16_t>(static_cast<int>(to - from));
+}
+}  // namespace
+
+void KGraphic::Blit(float sx1, float sy1, float sx2, float sy2, int dx, int dy, bool mirrorH,
+                    bool mirrorV) {
+    // A picture without a texture would draw as a white box; it draws nothing.
+    if (texture_ == 0) {
+        return;
+    }
+    glDisable(GL_BLEND);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    int16_t left = static_cast<int16_t>(dx);
+    int16_t top = static_cast<int16_t>(screenHeight - static_cast<int16_t>(dy));
+    DrawQuad(sx1, sy1, sx2, sy2, left, top, SourceSpan(sx1, sx2), SourceSpan(sy1, sy2), mirrorH,
+             mirrorV);
+}
+
+void KGraphic::BlitAlpha(float sx1, float sy1, float sx2, float sy2, int dx, int dy, bool mirrorH,
+                         bool mirrorV) {
+    int16_t left = static_cast<int16_t>(dx);
+    int16_t down = static_cast<int16_t>(dy);
+    // Wholly off screen: no GL call at all. Touching an edge still draws.
+    if (left > screenWidth || down > screenHeight || left + (sx2 - sx1) < 0 ||
+        down + (sy2 - sy1) < 0) {
+        return;
+    }
+    if (texture_ == 0) {
+        return;
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(blendSource_, blendDestination_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    int16_t top = static_cast<int16_t>(screenHeight - down);
+    DrawQuad(sx1, sy1, sx2, sy2, left, top, SourceSpan(sx1, sx2), SourceSpan(sy1, sy2), mirrorH,
+             mirrorV);
+}
+
+void KGraphic::BlitTransformed(float sx1, float sy1, float sx2, float sy2, int dx, int dy,
+                               float angle, float zoom, float alpha, bool mirrorH, bool mirrorV) {
+    if (zoom == 0 || alpha <= 0 || texture_ == 0) {
+        return;
+    }
+    float halfWidth = (sx2 - sx1) * 0.5f;
+    float halfHeight = (sy2 - sy1) * 0.5f;
+    int16_t left16 = static_cast<int16_t>(dx);
+    int16_t down16 = static_cast<int16_t>(dy);
+    float centreX = static_cast<float>(left16) + halfWidth;
+    float centreY = static_cast<float>(static_cast<int16_t>(screenHeight - down16)) - halfHeight;
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glTranslatef(centreX, centreY, 0);
+    glRotatef(angle, 0, 0, 1);
+    glScalef(zoom, zoom, 0);
+    glColor4f(1, 1, 1, alpha);
+    glEnable(GL_BLEND);
+    glBlendFunc(blendSource_, blendDestination_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    // An odd width spans -(w - 1) / 2 .. (w + 1) / 2: the left edge is truncated toward zero.
+    int left = static_cast<int16_t>(static_cast<int>(-halfWidth));
+    int top = static_cast<int16_t>(static_cast<int>(halfHeight));
+    DrawQuad(sx1, sy1, sx2, sy2, left, top, SourceSpan(sx1, sx2), SourceSpan(sy1, sy2), mirrorH,
+             mirrorV);
+    glColor4f(1, 1, 1, 1);
+    glPopMatrix();
+}
+
+void KGraphic::FillRect(float x1, float y1, float x2, float y2, float red, float green, float blue,
+                        float alpha) {
+    float top = static_cast<float>(screenHeight) - y1;
+    float bottom = static_cast<float>(screenHeight) - y2;
+    glEnable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    // The frame has no alpha bits, so the destination factor reads as one: a
+    // translucent fill adds its colour and never darkens.
+    glBlendFunc(GL_SRC_ALPHA, GL_DST_ALPHA);
+    if (alpha == 1.0f) {
+        glDisable(GL_BLEND);
+        glColor3f(red, green, blue);
+    } else {
+        glColor4f(red, green, blue, alpha);
+    }
+    glBegin(GL_QUADS);
+    glVertex3i(static_cast<int>(x1), static_cast<int>(top), 0);
+    glVertex3i(static_cast<int>(x2), static_cast<int>(top), 0);
+    glVertex3i(static_cast<int>(x2), static_cast<int>(bottom), 0);
+    glVertex3i(static_cast<int>(x1), static_cast<int>(bottom), 0);
+    glEnd();
+    glDisable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1, 1, 1, 1);
+}
+
+bool KGraphic::GrabScreen() {
+    const int width = screenWidth;
+    const int height = screenHeight;
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    int side = kMinTextureSide;
+    while (side < std::max(width, height)) {
+        side *= 2;
+    }
+    std::vector<uint8_t> frame;
+    std::vector<uint8_t> texels;
+    if (!TryAllocate(frame, static_cast<uint64_t>(width) * height * 4u) ||
+        !TryAllocate(texels, static_cast<uint64_t>(side) * side * 4u)) {
+        return false;
+    }
+    glReadBuffer(Platform::FrameReadBuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+    // Read rows come bottom first; texel row 0 must be the frame's top.
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* source = frame.data() + static_cast<size_t>(row) * width * 4u;
+        uint8_t* target = texels.data() + static_cast<size_t>(height - 1 - row) * side * 4u;
+        for (int x = 0; x < width; ++x, source += 4, target += 4) {
+            target[0] = source[0];
+            target[1] = source[1];
+            target[2] = source[2];
+            target[3] = 255;
+        }
+    }
+    FreePicture();
+    glEnable(GL_TEXTURE_2D);
+    glLoadIdentity();
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    texture_ = name;
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    width_ = static_cast<float>(width);
+    height_ = static_cast<float>(height);
+    textureSide_ = static_cast<float>(side);
+    return true;
+}

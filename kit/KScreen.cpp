@@ -1,0 +1,106 @@
+// The one display of the process: window and GL context, the per-frame present
+// with its 14 ms pacing, the wait while the window is in the background, and the
+// quit flag that every loop of the game polls.
+#include "kit/KScreen.h"
+
+#include <GL/gl.h>
+
+#include <cstdint>
+
+#include "kit/KControls.h"
+#include "kit/KGraphic.h"
+#include "kit/KSystem.h"
+#include "kit/platform/Platform.h"
+
+namespace {
+bool quitRequested = false;
+// Precise-clock time of the last present; only unsigned differences are taken.
+uint32_t lastPresentMs = 0;
+bool presentedOnce = false;
+// Sleeping is coarse: stop sleeping this long before the deadline and spin the rest.
+constexpr uint32_t kSpinMarginMs = 2;
+}  // namespace
+
+KScreen::KScreen() {
+    quitRequested = false;
+    lastPresentMs = 0;
+    presentedOnce = false;
+    KSystem::InitPreciseTimer();
+}
+
+KScreen::~KScreen() {
+    Platform::CloseWindow();
+    quitRequested = true;
+}
+
+bool KScreen::CreateGameWindow(int width, int height, int bitsPerPixel, bool windowed,
+                               const char* title) {
+    bool glReady = false;
+    if (!Platform::OpenWindow(width, height, windowed, title, glReady)) {
+        return false;
+    }
+    KControls::Attach();
+    if (!glReady) {
+        KSystem::ErrorBox("Could not create openGL Context", "OpenGl error");
+    }
+    KGraphic::SetScreenSize(width, height, bitsPerPixel);
+    KControls::Attach();
+    KSystem::FindProgramFolder();
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Flip(true);
+    return glReady;
+}
+
+void KScreen::Flip(bool waitWhileInactive) {
+    uint32_t now = KSystem::GetPreciseMilliseconds();
+    // Refused vsync is not worth a word: frames are still paced below.
+    Platform::SetSwapInterval(1);
+    Platform::Present();
+    ProcessMessages();
+
+    // A clock that jumped back gives a huge unsigned difference: one frame
+    // without a wait, never a stall.
+    if (presentedOnce && now - lastPresentMs <= kFrameIntervalMs) {
+        for (;;) {
+            uint32_t elapsed = KSystem::GetPreciseMilliseconds() - lastPresentMs;
+            if (elapsed >= kFrameIntervalMs) {
+                break;
+            }
+            uint32_t remaining = kFrameIntervalMs - elapsed;
+            if (remaining > kSpinMarginMs) {
+                Platform::SleepMilliseconds(remaining - kSpinMarginMs);
+            } else {
+                Platform::SpinPause();
+            }
+        }
+    }
+    lastPresentMs = KSystem::GetPreciseMilliseconds();
+    presentedOnce = true;
+
+    if (waitWhileInactive && !quitRequested && !Platform::HasFocus()) {
+        // The game holds still while another window is in front; a close from the
+        // task bar or a lost window must still end it.
+        if (Platform::WaitUntilActive() || !Platform::IsWindowOpen()) {
+            quitRequested = true;
+        }
+    }
+}
+
+bool KScreen::IsQuitRequested() {
+    return quitRequested;
+}
+
+void KScreen::RequestQuit() {
+    quitRequested = true;
+}
+
+void KScreen::ProcessMessages() {
+    if (Platform::PumpOneEvent() == Platform::PumpResult::Quit) {
+        quitRequested = true;
+    }
+}
+
+void* KScreen::GetWindowHandle() {
+    return Platform::WindowHandle();
+}
