@@ -3,6 +3,8 @@
 // The lit form of a screen rectangle lies 480 pixels lower on the sheet.
 #pragma once
 
+#include <cstdint>
+
 #include "kit/KRect.h"
 
 enum class MenuPage : int32_t { Setup = 0, Panel = 1, Options = 2, Scores = 3, Credits = 4, Quitting = 5 };

@@ -17,3 +17,4 @@ void LoadPrefs();        // prefs.raw beside the program
 void SavePrefs();        // written whole through a temporary file
 void LoadWindowMode();   // fullscreen.stt in the current directory
 void SaveWindowMode();
+void ResetPrefs();       // every setting back to its default

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,5 +93,33 @@ void ChannelSetVolume(int channel, int volume);
 // padding. On failure returns false and sets failure to the message for the player.
 bool DecodeBmp(const char* path, std::vector<uint8_t>& pixels, int& width, int& height,
                const char*& failure);
+
+// --- Start-up dialog -------------------------------------------------------------------------
+
+// A small modal window of its own, shown before the display exists: a face picture
+// with three push buttons and one check box on it, each control drawn from a sheet
+// of control pictures (one row per state) and hit-tested in its own rectangle.
+struct StartupDialogRequest {
+    std::string caption;
+    int width = 0, height = 0;               // the face, in pixels
+    std::string facePath, partsPath, iconPath;  // BMP files
+    // In the order "Help", "Quit", "Ok", then the check box. Rectangle on the face,
+    // and the top-left corner of the control's normal state on the parts sheet;
+    // state s lies partStateStepY * s lower (buttons: normal, focused, pressed;
+    // box: unchecked, unchecked focused, checked, checked focused).
+    struct Control {
+        int x1, y1, x2, y2;
+        int partX, partY;
+    };
+    Control controls[4] = {};
+    int partStateStepY = 0;
+    bool boxChecked = false;         // in: at opening; out: its state when "Ok" was pressed
+    std::function<void()> onHelp;    // "Help": the dialog stays open
+};
+enum class StartupDialogResult { Failed = -1, Quit = 0, Ok = 1 };
+// Runs the dialog until "Ok" or "Quit" (a close request counts as "Quit"); Enter
+// presses "Ok", Tab moves the focus, Space presses the focused control, Escape does
+// nothing. Failed when the window or its pictures could not be made.
+StartupDialogResult RunStartupDialog(StartupDialogRequest& request);
 
 }  // namespace Platform

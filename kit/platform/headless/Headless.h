@@ -86,4 +86,18 @@ void SetSampleDurationMs(uint32_t milliseconds);
 // The program folder the platform reports (default: the executable's folder).
 void SetProgramFolder(const std::string& folder);
 
+// --- Start-up dialog -------------------------------------------------------------------------
+// The dialog answers from a script of player actions, taken in order; a script that
+// runs out presses "Ok". The script is used once and then emptied.
+enum class DialogAction { ToggleBox, Help, Escape, Ok, Quit, Close, FailToOpen };
+void SetDialogScript(std::vector<DialogAction> actions);
+struct DialogRecord {
+    std::string caption, facePath, partsPath;
+    bool boxCheckedAtOpen;
+    bool boxCheckedAtEnd;
+    int result;  // -1 failed, 0 quit, 1 ok
+};
+const std::vector<DialogRecord>& StartupDialogs();  // every dialog run since the last reset
+void ResetStartupDialog();                          // no script, no records
+
 }  // namespace Headless

@@ -1,0 +1,190 @@
+// The start-up dialog on SDL: a small window of its own with a software renderer,
+// drawn from the dialog's face and control pictures, run before the display opens.
+#include <SDL.h>
+
+#include "kit/platform/Platform.h"
+
+namespace Platform {
+
+namespace {
+
+enum Control { kHelp = 0, kQuit = 1, kOk = 2, kBox = 3, kControlCount = 4, kNoControl = -1 };
+// Tab walks the controls in the order the dialog lists them: box, "Ok", "Quit", "Help".
+constexpr Control kTabOrder[kControlCount] = {kBox, kOk, kQuit, kHelp};
+
+struct Dialog {
+    StartupDialogRequest& request;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* face = nullptr;
+    SDL_Texture* parts = nullptr;
+    int focus = kBox;
+    int mousePressed = kNoControl;  // control the left button went down on
+    bool mouseInside = false;       // the pointer is still on that control
+    bool spaceHeld = false;         // Space is down on the focused control
+
+    explicit Dialog(StartupDialogRequest& r) : request(r) {}
+    ~Dialog() {
+        if (parts) SDL_DestroyTexture(parts);
+        if (face) SDL_DestroyTexture(face);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+    }
+
+    int ControlAt(int x, int y) const {
+        for (int i = 0; i < kControlCount; ++i) {
+            const auto& c = request.controls[i];
+            if (x >= c.x1 && x < c.x2 && y >= c.y1 && y < c.y2) return i;
+        }
+        return kNoControl;
+    }
+
+    int StateOf(int control) const {
+        const bool focused = control == focus;
+        if (control == kBox) return (request.boxChecked ? 2 : 0) + (focused ? 1 : 0);
+        const bool pressed = (control == mousePressed && mouseInside) || (focused && spaceHeld);
+        return pressed ? 2 : focused ? 1 : 0;
+    }
+
+    void Draw() {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, face, nullptr, nullptr);
+        for (int i = 0; i < kControlCount; ++i) {
+            const auto& c = request.controls[i];
+            const SDL_Rect to = {c.x1, c.y1, c.x2 - c.x1, c.y2 - c.y1};
+            if (parts) {
+                const SDL_Rect from = {c.partX, c.partY + StateOf(i) * request.partStateStepY, to.w, to.h};
+                SDL_RenderCopy(renderer, parts, &from, &to);
+            } else if (i == focus) {
+                // Without the control pictures, at least show where the focus is.
+                SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+                SDL_RenderDrawRect(renderer, &to);
+            }
+        }
+        SDL_RenderPresent(renderer);
+    }
+
+    void MoveFocus(int step) {
+        int at = 0;
+        while (kTabOrder[at] != focus) ++at;
+        focus = kTabOrder[(at + step + kControlCount) % kControlCount];
+    }
+
+    // Acts on a pressed control; true when the dialog is over.
+    bool Activate(int control, StartupDialogResult& result) {
+        switch (control) {
+            case kBox: request.boxChecked = !request.boxChecked; return false;
+            case kHelp:
+                if (request.onHelp) request.onHelp();
+                return false;
+            case kQuit: result = StartupDialogResult::Quit; return true;
+            case kOk: result = StartupDialogResult::Ok; return true;
+        }
+        return false;
+    }
+
+    // Handles one event; true when the dialog is over.
+    bool Handle(const SDL_Event& e, StartupDialogResult& result) {
+        switch (e.type) {
+            case SDL_QUIT: result = StartupDialogResult::Quit; return true;
+            case SDL_WINDOWEVENT:
+                // The window manager's close box counts as "Quit".
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    result = StartupDialogResult::Quit;
+                    return true;
+                }
+                return false;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button != SDL_BUTTON_LEFT) return false;
+                mousePressed = ControlAt(e.button.x, e.button.y);
+                mouseInside = mousePressed != kNoControl;
+                if (mousePressed != kNoControl) focus = mousePressed;
+                return false;
+            case SDL_MOUSEMOTION:
+                if (mousePressed != kNoControl) mouseInside = ControlAt(e.motion.x, e.motion.y) == mousePressed;
+                return false;
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.button != SDL_BUTTON_LEFT) return false;
+                const int pressed = mousePressed;
+                mousePressed = kNoControl;
+                mouseInside = false;
+                if (pressed != kNoControl && ControlAt(e.button.x, e.button.y) == pressed) {
+                    return Activate(pressed, result);
+                }
+                return false;
+            }
+            case SDL_KEYDOWN:
+                switch (e.key.keysym.sym) {
+                    case SDLK_RETURN:
+                    case SDLK_KP_ENTER: result = StartupDialogResult::Ok; return true;
+                    case SDLK_TAB:
+                        spaceHeld = false;
+                        MoveFocus((e.key.keysym.mod & KMOD_SHIFT) ? -1 : 1);
+                        return false;
+                    case SDLK_SPACE:
+                        if (!e.key.repeat) spaceHeld = true;
+                        return false;
+                    default: return false;  // Escape among them: the dialog stays
+                }
+            case SDL_KEYUP:
+                if (e.key.keysym.sym == SDLK_SPACE && spaceHeld) {
+                    spaceHeld = false;
+                    return Activate(focus, result);
+                }
+                return false;
+        }
+        return false;
+    }
+};
+
+SDL_Texture* LoadTexture(SDL_Renderer* renderer, const std::string& path) {
+    SDL_Surface* surface = SDL_LoadBMP(path.c_str());
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
+    return texture;
+}
+
+StartupDialogResult RunDialog(StartupDialogRequest& request) {
+    Dialog dialog(request);
+    dialog.window = SDL_CreateWindow(request.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     request.width, request.height, SDL_WINDOW_HIDDEN);
+    if (!dialog.window) return StartupDialogResult::Failed;
+    if (SDL_Surface* icon = SDL_LoadBMP(request.iconPath.c_str())) {
+        SDL_SetWindowIcon(dialog.window, icon);
+        SDL_FreeSurface(icon);
+    }
+    dialog.renderer = SDL_CreateRenderer(dialog.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!dialog.renderer) return StartupDialogResult::Failed;
+    dialog.face = LoadTexture(dialog.renderer, request.facePath);
+    if (!dialog.face) return StartupDialogResult::Failed;
+    dialog.parts = LoadTexture(dialog.renderer, request.partsPath);
+
+    SDL_ShowWindow(dialog.window);
+    SDL_RaiseWindow(dialog.window);
+    dialog.Draw();
+    StartupDialogResult result = StartupDialogResult::Quit;
+    for (;;) {
+        SDL_Event e;
+        if (!SDL_WaitEvent(&e)) return StartupDialogResult::Failed;
+        bool over = dialog.Handle(e, result);
+        while (!over && SDL_PollEvent(&e)) over = dialog.Handle(e, result);
+        if (over) break;
+        dialog.Draw();
+    }
+    return result;
+}
+
+}  // namespace
+
+StartupDialogResult RunStartupDialog(StartupDialogRequest& request) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return StartupDialogResult::Failed;
+    const StartupDialogResult result = RunDialog(request);
+    // Nothing of the dialog may reach the game's own window.
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return result;
+}
+
+}  // namespace Platform

@@ -1,0 +1,7 @@
+// The game's entry.
+#include "shell/Shell.h"
+
+int main() {
+    RunZirp();
+    return 0;
+}

@@ -1,0 +1,132 @@
+// The main loop and the main menu: six items, the play button and the open page.
+#include "shell/MainMenu.h"
+
+#include "kit/KBitmapFont.h"
+#include "kit/KControls.h"
+#include "kit/KGlyphTables.h"
+#include "kit/KGraphic.h"
+#include "kit/KScreen.h"
+#include "kit/KSystem.h"
+#include "play/Play.h"
+#include "play/PlayState.h"
+#include "shell/MenuAssets.h"
+#include "shell/MenuPages.h"
+#include "shell/MouseCursor.h"
+#include "shell/Prefs.h"
+#include "shell/SoundSet.h"
+#include "shell/Transition.h"
+
+namespace {
+constexpr MenuPage kStartPage = MenuPage::Setup;
+constexpr int kMenuItemCount = static_cast<int>(sizeof kMenuItems / sizeof kMenuItems[0]);
+
+void BlitLit(const KRect& screen) {
+    const KRect sheet = screen.Lowered(kMenuLitOffsetPx);
+    menuPicture->Blit(sheet.x1, sheet.y1, sheet.x2, sheet.y2, screen.x1, screen.y1);
+}
+
+KGraphic* LoadMenuPicture(const char* name) {
+    KGraphic* picture = new KGraphic();
+    picture->LoadPicture(KSystem::MakePath(name), true, false, true);
+    return picture;
+}
+
+void DrawOpenPage(int x, int y, bool button) {
+    switch (menuPage) {
+        case MenuPage::Setup: DrawSetupPage(); break;
+        case MenuPage::Panel: DrawPanelPage(); break;
+        case MenuPage::Options:
+            DrawOptionsPanel();
+            RunOptionsPage(x, y, button);
+            break;
+        case MenuPage::Scores:
+            DrawScoresPanel();
+            RunScoresPage(x, y, button);
+            break;
+        case MenuPage::Credits: RunCreditsPage(x, y, button); break;
+        case MenuPage::Quitting: break;
+    }
+}
+}  // namespace
+
+MenuPage menuPage = kStartPage;
+bool prevButton = false;
+
+void ResetMenuState() {
+    menuPage = kStartPage;
+    prevButton = false;
+    ResetPagesState();
+}
+
+void LoadMenuAssets() {
+    menuPicture = LoadMenuPicture("data\\menu.tga");
+    creditsPicture = LoadMenuPicture("data\\credits.tga");
+    if (!menuFont) menuFont = new KBitmapFont(KSystem::MakePath("data\\highscalp.tga"), kMenuAlphabetGlyphs);
+}
+
+void FreeMenuAssets() {
+    delete menuPicture;
+    menuPicture = nullptr;
+    delete creditsPicture;
+    creditsPicture = nullptr;
+}
+
+MenuResult RunMainMenu() {
+    const int x = KControls::GetMouseX();
+    const int y = KControls::GetMouseY();
+    const bool button = KControls::IsMouseButtonDown();
+
+    // One click for every new press, on an item or not.
+    if (button && !prevButton) PlaySound(SoundId::Click, SoundLevel::Double);
+    prevButton = button;
+
+    const MenuItem* pressed = nullptr;
+    for (const MenuItem& item : kMenuItems) {
+        if (!item.rect.ContainsInclusive(x, y)) continue;
+        BlitLit(item.rect);
+        if (button) {
+            menuPage = item.page;
+            pressed = &item;
+            break;
+        }
+    }
+    MenuResult result = pressed ? pressed->result : MenuResult::None;
+
+    for (const KRect& rect : kPlayButtonRects) {
+        if (!rect.ContainsInclusive(x, y)) continue;
+        menuPicture->Blit(kPlayButtonLitSheetRect.x1, kPlayButtonLitSheetRect.y1, kPlayButtonLitSheetRect.x2,
+                          kPlayButtonLitSheetRect.y2, kPlayButtonLitX, kPlayButtonLitY);
+        if (button) result = MenuResult::Play;
+    }
+
+    if (button && menuPage == MenuPage::Setup) ChooseSetup(x, y);
+    DrawOpenPage(x, y, button);
+
+    const int page = static_cast<int>(menuPage);
+    if (page >= 0 && page < kMenuItemCount - 1) BlitLit(kMenuItems[page].rect);
+    return result;
+}
+
+void RunMainLoop() {
+    LoadMenuAssets();
+    do {
+        KGraphic::ResetView();
+        menuPicture->Blit(0, 0, 640, 480, 0, 0);
+        // Escape leaves at once: this frame is never shown.
+        if (KControls::IsKeyDown(KKey::Escape)) break;
+        const MenuResult result = RunMainMenu();
+        if (result == MenuResult::Play) {
+            FreeMenuAssets();
+            PlayGame(static_cast<GameMode>(Prefs::mode));
+            // A window closed during the game ends the program without the menu.
+            if (!KScreen::IsQuitRequested()) {
+                LoadMenuAssets();
+                TransitionToMenu();
+            }
+        }
+        if (result == MenuResult::Quit) KScreen::RequestQuit();
+        DrawMouseCursor();
+        if (!KScreen::IsQuitRequested()) KScreen::Flip(true);
+    } while (!KScreen::IsQuitRequested());
+    FreeMenuAssets();
+}

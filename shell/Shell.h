@@ -1,0 +1,14 @@
+// The application: the whole run of the game from the start-up question to shutdown.
+#pragma once
+
+#include "shell/MainMenu.h"
+#include "shell/MenuPages.h"
+#include "shell/Prefs.h"
+#include "shell/StartupDialog.h"
+
+// Asks the start-up question, opens the display, loads everything, runs the menu
+// and its games, then saves and frees everything in order. Always 0.
+int RunZirp();
+// Every process-wide value of the shell back to its start value (settings,
+// menu state), for a second run inside one process.
+void ResetShellState();

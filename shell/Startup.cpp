@@ -1,0 +1,65 @@
+// Start-up and shutdown: the run-long objects in the order they come and go.
+#include "kit/KBitmapFont.h"
+#include "kit/KGraphic.h"
+#include "kit/KScreen.h"
+#include "kit/KSystem.h"
+#include "play/HighScores.h"
+#include "shell/MenuAssets.h"
+#include "shell/MouseCursor.h"
+#include "shell/Shell.h"
+#include "shell/SoundSet.h"
+
+namespace {
+constexpr int kScreenWidthPx = 640;
+constexpr int kScreenHeightPx = 480;
+constexpr int kScreenBitsPerPixel = 16;
+
+// Centred on the screen in both buffers, so it stays up while the rest loads.
+void ShowLoadingPicture() {
+    KGraphic* loading = new KGraphic();
+    loading->LoadPicture(KSystem::MakePath("data\\loading.bmp"), true, false, true);
+    KGraphic::SetView(0, 0, 0, 1.0f, true);
+    const float w = loading->GetWidth();
+    const float h = loading->GetHeight();
+    const int x = static_cast<int>((kScreenWidthPx - w) * 0.5f);
+    const int y = static_cast<int>((kScreenHeightPx - h) * 0.5f);
+    loading->Blit(0, 0, w, h, x, y);
+    KScreen::Flip(true);
+    loading->Blit(0, 0, w, h, x, y);
+    KScreen::Flip(true);
+    delete loading;
+}
+}  // namespace
+
+void ResetShellState() {
+    ResetPrefs();
+    ResetMenuState();
+}
+
+int RunZirp() {
+    KSystem::FindProgramFolder();
+    if (!RunStartupDialog()) return 0;
+
+    KScreen* screen = new KScreen();
+    screen->CreateGameWindow(kScreenWidthPx, kScreenHeightPx, kScreenBitsPerPixel, windowed != 0, "Zirp");
+    KGraphic::SetTextureFiltering(true);
+    ShowLoadingPicture();
+
+    cursorPicture = new KGraphic();
+    cursorPicture->LoadPicture(KSystem::MakePath("data\\mouse.tga"), true, false, true);
+    LoadSoundSet();
+    LoadPrefs();
+    LoadHighScores();
+
+    RunMainLoop();
+
+    delete menuFont;
+    menuFont = nullptr;
+    SaveHighScores();
+    SavePrefs();
+    FreeSoundSet();
+    delete cursorPicture;
+    cursorPicture = nullptr;
+    delete screen;
+    return 0;
+}
