@@ -41,6 +41,9 @@ int PresentCount();                  // presents since Reset
 std::vector<uint64_t> PresentTimesUs();  // the virtual time of each present
 bool IsSwapIntervalRefused();
 void SetSwapIntervalRefused(bool refused);
+// Waits while inactive that returned at once because nothing (no focus, no hook,
+// no quit, window still there) could ever end them.
+int StalledWaitCount();
 
 // Called at every present with the number of presents so far (1 for the first):
 // tests script input frame by frame through it.
@@ -72,7 +75,8 @@ const std::vector<std::string>& OpenedLinks();
 struct SoundRecord {
     std::string path;  // the file of the sample played
     int channel;
-    int volume;        // the last volume set on that channel after the play, -1 if none
+    int volume;        // the last volume set on that channel after the play (as passed, before
+                       // clamping), -1 if none
 };
 const std::vector<SoundRecord>& PlayedSounds();
 // Volumes that reached the platform, as (channel, volume) in call order.

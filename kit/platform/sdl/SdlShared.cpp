@@ -1,0 +1,238 @@
+// The frame target, BMP decoding, the executable's folder and the link launcher,
+// shared by the game's platform and its headless twin.
+#include "kit/platform/sdl/SdlShared.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace SdlShared {
+
+namespace {
+
+struct FramebufferFunctions {
+    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
+} fb;
+
+template <typename F>
+bool Fetch(F& function, const char* name, const char* suffix) {
+    std::string full = std::string(name) + suffix;
+    function = reinterpret_cast<F>(SDL_GL_GetProcAddress(full.c_str()));
+    return function != nullptr;
+}
+
+int GlMajorVersion() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version ? std::atoi(version) : 0;
+}
+
+}  // namespace
+
+bool LoadFramebufferFunctions() {
+    const char* suffix;
+    bool blitListed;
+    if (GlMajorVersion() >= 3 || SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object")) {
+        suffix = "";
+        blitListed = true;
+    } else if (SDL_GL_ExtensionSupported("GL_EXT_framebuffer_object")) {
+        suffix = "EXT";
+        blitListed = SDL_GL_ExtensionSupported("GL_EXT_framebuffer_blit");
+    } else {
+        fb = {};
+        return false;
+    }
+    bool ok = Fetch(fb.genFramebuffers, "glGenFramebuffers", suffix) &&
+              Fetch(fb.deleteFramebuffers, "glDeleteFramebuffers", suffix) &&
+              Fetch(fb.bindFramebuffer, "glBindFramebuffer", suffix) &&
+              Fetch(fb.genRenderbuffers, "glGenRenderbuffers", suffix) &&
+              Fetch(fb.deleteRenderbuffers, "glDeleteRenderbuffers", suffix) &&
+              Fetch(fb.bindRenderbuffer, "glBindRenderbuffer", suffix) &&
+              Fetch(fb.renderbufferStorage, "glRenderbufferStorage", suffix) &&
+              Fetch(fb.framebufferRenderbuffer, "glFramebufferRenderbuffer", suffix) &&
+              Fetch(fb.checkFramebufferStatus, "glCheckFramebufferStatus", suffix);
+    if (!ok) {
+        fb = {};
+        return false;
+    }
+    if (!blitListed || !Fetch(fb.blitFramebuffer, "glBlitFramebuffer", suffix)) fb.blitFramebuffer = nullptr;
+    return true;
+}
+
+bool CreateFrameTarget(FrameTarget& target, int width, int height) {
+    target = {};
+    if (!fb.genFramebuffers) return false;
+    fb.genFramebuffers(1, &target.framebuffer);
+    fb.genRenderbuffers(1, &target.colour);
+    fb.bindRenderbuffer(GL_RENDERBUFFER, target.colour);
+    fb.renderbufferStorage(GL_RENDERBUFFER, GL_RGB8, width, height);
+    fb.bindRenderbuffer(GL_RENDERBUFFER, 0);
+    fb.bindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    fb.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.colour);
+    if (fb.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        DestroyFrameTarget(target);
+        return false;
+    }
+    target.width = width;
+    target.height = height;
+    target.canBlit = fb.blitFramebuffer != nullptr;
+    glViewport(0, 0, width, height);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    return true;
+}
+
+void DestroyFrameTarget(FrameTarget& target) {
+    if (fb.bindFramebuffer && target.framebuffer) {
+        fb.bindFramebuffer(GL_FRAMEBUFFER, 0);
+        fb.deleteFramebuffers(1, &target.framebuffer);
+    }
+    if (fb.deleteRenderbuffers && target.colour) fb.deleteRenderbuffers(1, &target.colour);
+    target = {};
+}
+
+void BindFrameTarget(const FrameTarget& target) {
+    if (!fb.bindFramebuffer) return;
+    fb.bindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+}
+
+Letterbox FitFrame(int frameWidth, int frameHeight, int windowWidth, int windowHeight) {
+    if (frameWidth <= 0 || frameHeight <= 0 || windowWidth <= 0 || windowHeight <= 0)
+        return {0, 0, frameWidth, frameHeight};
+    // The largest frame-shaped rectangle that fits, in 64 bits against odd window sizes.
+    int64_t width, height;
+    if (int64_t(windowWidth) * frameHeight <= int64_t(windowHeight) * frameWidth) {
+        width = windowWidth;  // the window is narrower than the frame: bars above and below
+        height = width * frameHeight / frameWidth;
+    } else {
+        height = windowHeight;
+        width = height * frameWidth / frameHeight;
+    }
+    return {int((windowWidth - width) / 2), int((windowHeight - height) / 2), int(width), int(height)};
+}
+
+void BlitFrameToWindow(const FrameTarget& target, int windowWidth, int windowHeight) {
+    if (!target.framebuffer || !target.canBlit) return;
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    if (scissor) glDisable(GL_SCISSOR_TEST);
+
+    fb.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDrawBuffer(GL_BACK);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);  // the bars
+    Letterbox box = FitFrame(target.width, target.height, windowWidth, windowHeight);
+    fb.bindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer);
+    bool sameSize = box.width == target.width && box.height == target.height;
+    fb.blitFramebuffer(0, 0, target.width, target.height, box.x, box.y, box.x + box.width,
+                       box.y + box.height, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+
+    fb.bindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glViewport(0, 0, target.width, target.height);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+
+bool DecodeBmpFile(const char* path, std::vector<uint8_t>& pixels, int& width, int& height,
+                   const char*& failure) {
+    pixels.clear();
+    width = height = 0;
+    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    if (!file) {
+        failure = "file not found";
+        return false;
+    }
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+    if (size <= 0) {
+        std::fclose(file);
+        failure = "file is corrupt";
+        return false;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    std::rewind(file);
+    size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    failure = "File is corrupted";
+    if (got != bytes.size()) return false;
+
+    SDL_Surface* decoded = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    if (!decoded) return false;
+    // BGR24 keeps blue, green, red in memory order, whatever the file's depth.
+    SDL_Surface* bgr = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_BGR24, 0);
+    SDL_FreeSurface(decoded);
+    if (!bgr) return false;
+    if (bgr->w <= 0 || bgr->h <= 0) {
+        SDL_FreeSurface(bgr);
+        return false;
+    }
+    width = bgr->w;
+    height = bgr->h;
+    size_t rowBytes = size_t(width) * 3;
+    pixels.resize(rowBytes * size_t(height));
+    const uint8_t* source = static_cast<const uint8_t*>(bgr->pixels);
+    for (int row = 0; row < height; ++row)  // bottom row first, the surface's pitch dropped
+        std::memcpy(&pixels[size_t(row) * rowBytes], source + size_t(height - 1 - row) * bgr->pitch, rowBytes);
+    SDL_FreeSurface(bgr);
+    failure = nullptr;
+    return true;
+}
+
+std::string ExecutableFolderOfProcess() {
+    std::string folder;
+    if (char* base = SDL_GetBasePath()) {
+        folder = base;
+        SDL_free(base);
+    } else {
+        char exe[PATH_MAX];
+        ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
+        if (length > 0) {
+            folder.assign(exe, size_t(length));
+            size_t slash = folder.rfind('/');
+            folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+        }
+    }
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+void SpawnDefaultHandler(const char* target) {
+    if (!target) return;
+    std::string argument = target;  // passed as one argument, spaces and quotes untouched
+    char program[] = "xdg-open";
+    char* argv[] = {program, argument.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0) return;
+    // Reap only our own child, so no other part of the program loses its exit status.
+    std::thread([child] {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+}  // namespace SdlShared

@@ -1,0 +1,45 @@
+// Pieces both platforms share: the frame target (an RGB8 framebuffer object),
+// BMP decoding, the executable's folder and the link launcher. Local to kit/platform.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace SdlShared {
+
+// --- Frame target ------------------------------------------------------------------
+// The frame is drawn into an RGB8 framebuffer object so that destination alpha
+// always reads as one and the frame survives the swap.
+struct FrameTarget {
+    unsigned framebuffer = 0;
+    unsigned colour = 0;  // the renderbuffer holding the frame
+    int width = 0, height = 0;
+    bool canBlit = false;  // the frame can be blitted (scaled) to the window
+};
+// Fetches the framebuffer entry points; false when the context has none.
+bool LoadFramebufferFunctions();
+// Makes and binds a width x height RGB8 target; false (nothing bound) when impossible.
+bool CreateFrameTarget(FrameTarget& target, int width, int height);
+void DestroyFrameTarget(FrameTarget& target);
+// Binds the target (or the window's buffer when it has none) for drawing.
+void BindFrameTarget(const FrameTarget& target);
+// Copies the frame onto the window's back buffer, scaled with its aspect kept and
+// black bars; drawing state the kit set is left as it was.
+void BlitFrameToWindow(const FrameTarget& target, int windowWidth, int windowHeight);
+
+// Where the frame lies on a window of the given size: aspect kept, centred.
+struct Letterbox {
+    int x, y, width, height;
+};
+Letterbox FitFrame(int frameWidth, int frameHeight, int windowWidth, int windowHeight);
+
+// --- Files and processes -----------------------------------------------------------------
+bool DecodeBmpFile(const char* path, std::vector<uint8_t>& pixels, int& width, int& height,
+                   const char*& failure);
+std::string ExecutableFolderOfProcess();
+// Starts xdg-open on the target with an argument vector (no shell), without waiting;
+// the child is reaped in the background.
+void SpawnDefaultHandler(const char* target);
+
+}  // namespace SdlShared

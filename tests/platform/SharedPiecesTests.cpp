@@ -1,0 +1,144 @@
+// Pieces both platforms share: BMP decoding, the letterbox of the scaled frame,
+// and the link launcher's argument passing.
+#include "kit/platform/Platform.h"
+#include "kit/platform/sdl/SdlShared.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path TempFolder(const char* tag) {
+    fs::path folder = fs::temp_directory_path() / (std::string("zirp_") + tag + "_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    return folder;
+}
+
+void Put32(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF);
+}
+void Put16(std::string& out, uint16_t v) {
+    out += char(v & 0xFF);
+    out += char(v >> 8);
+}
+
+// A 24-bit bottom-up BMP; rows padded to 4 bytes as the format wants.
+std::string MakeBmp24(int width, int height, const std::vector<uint8_t>& bgrBottomUp) {
+    int stride = (width * 3 + 3) & ~3;
+    std::string out = "BM";
+    Put32(out, uint32_t(54 + stride * height));
+    Put32(out, 0);
+    Put32(out, 54);
+    Put32(out, 40);
+    Put32(out, uint32_t(width));
+    Put32(out, uint32_t(height));
+    Put16(out, 1);
+    Put16(out, 24);
+    for (int i = 0; i < 6; ++i) Put32(out, 0);
+    for (int row = 0; row < height; ++row) {
+        out.append(reinterpret_cast<const char*>(&bgrBottomUp[size_t(row * width * 3)]), size_t(width * 3));
+        out.append(size_t(stride - width * 3), '\xAA');  // padding must not leak into the picture
+    }
+    return out;
+}
+
+TEST(DecodeBmp, OddWidthRowsComeOutUnpaddedBottomRowFirst) {
+    fs::path folder = TempFolder("bmp");
+    // 3 x 2: every pixel distinct, so a sheared row would show.
+    std::vector<uint8_t> pixels;
+    for (uint8_t i = 0; i < 18; ++i) pixels.push_back(uint8_t(10 + i * 13));
+    std::ofstream(folder / "odd.bmp", std::ios::binary) << MakeBmp24(3, 2, pixels);
+
+    std::vector<uint8_t> decoded;
+    int width = 0, height = 0;
+    const char* failure = "unset";
+    ASSERT_TRUE(Platform::DecodeBmp((folder / "odd.bmp").c_str(), decoded, width, height, failure));
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 2);
+    EXPECT_EQ(decoded, pixels);
+    fs::remove_all(folder);
+}
+
+TEST(DecodeBmp, FailuresGiveThePlayersMessage) {
+    fs::path folder = TempFolder("badbmp");
+    std::ofstream(folder / "empty.bmp", std::ios::binary);
+    std::ofstream(folder / "junk.bmp", std::ios::binary) << "BM this is not a picture at all";
+    std::string truncated = MakeBmp24(4, 4, std::vector<uint8_t>(48, 7)).substr(0, 60);
+    std::ofstream(folder / "short.bmp", std::ios::binary) << truncated;
+    struct Case {
+        const char* file;
+        std::string message;
+    } cases[] = {
+        {"missing.bmp", "file not found"},
+        {"empty.bmp", "file is corrupt"},
+        {"junk.bmp", "File is corrupted"},
+        {"short.bmp", "File is corrupted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<uint8_t> decoded{1, 2, 3};
+        int width = -1, height = -1;
+        const char* failure = nullptr;
+        EXPECT_FALSE(Platform::DecodeBmp((folder / c.file).c_str(), decoded, width, height, failure));
+        ASSERT_NE(failure, nullptr);
+        EXPECT_EQ(failure, c.message);
+        EXPECT_TRUE(decoded.empty());
+    }
+    fs::remove_all(folder);
+}
+
+TEST(FitFrame, KeepsTheAspectWithCentredBars) {
+    struct Case {
+        int windowWidth, windowHeight;
+        SdlShared::Letterbox expected;
+    } cases[] = {
+        {640, 480, {0, 0, 640, 480}},
+        {1920, 1080, {240, 0, 1440, 1080}},   // bars left and right
+        {800, 800, {0, 100, 800, 600}},       // bars above and below
+        {1281, 960, {0, 0, 1280, 960}},       // an odd pixel left over goes to the bar
+        {1024, 768, {0, 0, 1024, 768}},
+    };
+    for (const Case& c : cases) {
+        SdlShared::Letterbox box = SdlShared::FitFrame(640, 480, c.windowWidth, c.windowHeight);
+        EXPECT_EQ(box.x, c.expected.x) << c.windowWidth << "x" << c.windowHeight;
+        EXPECT_EQ(box.y, c.expected.y) << c.windowWidth << "x" << c.windowHeight;
+        EXPECT_EQ(box.width, c.expected.width) << c.windowWidth << "x" << c.windowHeight;
+        EXPECT_EQ(box.height, c.expected.height) << c.windowWidth << "x" << c.windowHeight;
+    }
+}
+
+TEST(SpawnDefaultHandler, PassesTheTargetAsOneUntouchedArgument) {
+    fs::path folder = TempFolder("link");
+    fs::path log = folder / "args.txt";
+    {
+        std::ofstream script(folder / "xdg-open");
+        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" << log.string() << ".part\"\n"
+               << "mv \"" << log.string() << ".part\" \"" << log.string() << "\"\n";
+    }
+    fs::permissions(folder / "xdg-open", fs::perms::owner_all);
+    std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (folder.string() + ":" + oldPath).c_str(), 1);
+
+    const std::string target = "mailto:someone@example.org?subject=a b \"c\" 'd'; $(touch x)";
+    SdlShared::SpawnDefaultHandler(target.c_str());
+    setenv("PATH", oldPath.c_str(), 1);
+    // The launcher does not wait: give the child a moment to write its arguments.
+    for (int i = 0; i < 500 && !fs::exists(log); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(log);
+    std::stringstream got;
+    got << in.rdbuf();
+    EXPECT_EQ(got.str(), "1\n" + target + "\n");
+    fs::remove_all(folder);
+}
+
+}  // namespace
