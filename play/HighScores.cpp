@@ -54,11 +54,6 @@ constexpr HighScoreTable MakeTable(const BuiltInScores& scores, bool defaults) {
     return table;
 }
 
-constexpr HighScoreTable kInitialTables[kGameModeCount] = {
-    MakeTable(kBuiltIn[0], false), MakeTable(kBuiltIn[1], false),
-    MakeTable(kBuiltIn[2], false), MakeTable(kBuiltIn[3], false),
-};
-
 int ModeIndex(GameMode mode) {
     int index = static_cast<int>(mode);
     return index < 0 || index >= kGameModeCount ? 0 : index;
@@ -108,8 +103,14 @@ void DecodeRecord(const uint8_t* record, HighScoreEntry& entry) {
 
 }  // namespace
 
+const HighScoreTable initialHighScores[kGameModeCount] = {
+    MakeTable(kBuiltIn[0], false), MakeTable(kBuiltIn[1], false),
+    MakeTable(kBuiltIn[2], false), MakeTable(kBuiltIn[3], false),
+};
+
 HighScoreTable highScoreTables[kGameModeCount] = {
-    kInitialTables[0], kInitialTables[1], kInitialTables[2], kInitialTables[3],
+    MakeTable(kBuiltIn[0], false), MakeTable(kBuiltIn[1], false),
+    MakeTable(kBuiltIn[2], false), MakeTable(kBuiltIn[3], false),
 };
 
 const HighScoreTable defaultHighScores[kGameModeCount] = {

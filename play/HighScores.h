@@ -25,6 +25,8 @@ struct HighScoreTable {
 extern HighScoreTable highScoreTables[kGameModeCount];
 // What the options page's reset brings back, in GameMode order.
 extern const HighScoreTable defaultHighScores[kGameModeCount];
+// The tables of a fresh install, before any file is read, in GameMode order.
+extern const HighScoreTable initialHighScores[kGameModeCount];
 
 // --- Files -------------------------------------------------------------------------
 const char* HighScoreFileName(GameMode mode);  // "data\s60", "data\s5mn", "data\smil", "data\srelx"

@@ -1,0 +1,181 @@
+// Shared fixture of the play tests.
+#include "PlayTestSupport.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "kit/KBitmapFont.h"
+#include "kit/KGlyphTables.h"
+#include "kit/KGraphic.h"
+#include "kit/KScreen.h"
+#include "kit/KSystem.h"
+#include "play/HighScores.h"
+#include "play/Play.h"
+#include "shell/MenuAssets.h"
+#include "shell/MouseCursor.h"
+#include "shell/Prefs.h"
+#include "shell/SoundSet.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr uint32_t kTapHoldMs = 30;
+constexpr int kTapMaxPolls = 1000;
+
+std::string ExecutableFolder() {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return ".";
+    path[n] = 0;
+    return fs::path(path).parent_path().string();
+}
+}  // namespace
+
+TestPicture::TestPicture(int w, int h) : width(w), height(h), rgba(size_t(w) * h * 4, 0) {}
+
+void TestPicture::Fill(const KRect& r, uint8_t red, uint8_t green, uint8_t blue) {
+    for (int y = r.y1; y < r.y2; ++y) {
+        for (int x = r.x1; x < r.x2; ++x) {
+            uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
+            p[0] = red, p[1] = green, p[2] = blue, p[3] = 255;
+        }
+    }
+}
+
+Headless::Rgb TestPicture::At(int x, int y) const {
+    const uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+bool TestPicture::WriteTga(const std::string& path) const {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    uint8_t header[18] = {};
+    header[2] = 2;  // uncompressed true colour
+    header[12] = uint8_t(width), header[13] = uint8_t(width >> 8);
+    header[14] = uint8_t(height), header[15] = uint8_t(height >> 8);
+    header[16] = 32;
+    header[17] = 8;  // eight alpha bits, rows bottom-up
+    std::fwrite(header, 1, sizeof header, file);
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
+            const uint8_t bgra[4] = {p[2], p[1], p[0], p[3]};
+            std::fwrite(bgra, 1, 4, file);
+        }
+    }
+    return std::fclose(file) == 0;
+}
+
+Headless::Rgb DistinctColour(int i) {
+    return {uint8_t(40 + (i * 53) % 200), uint8_t(60 + (i * 97) % 180), uint8_t(80 + (i * 31) % 160)};
+}
+
+void PlayTest::SetUp() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Headless::Reset();
+
+    char pattern[] = "/tmp/zirp-play-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    fs::create_directories(folder_ + "/data");
+    const fs::path art = fs::path(ExecutableFolder()) / "data";
+    hasArt_ = fs::exists(art / "ingame.tga");
+    if (fs::exists(art)) {
+        for (const auto& entry : fs::directory_iterator(art)) {
+            const std::string name = entry.path().filename().string();
+            // Score tables are the test's own.
+            if (name == "s60" || name == "s5mn" || name == "smil" || name == "srelx") continue;
+            fs::create_symlink(entry.path(), fs::path(folder_) / "data" / name);
+        }
+    }
+    Headless::SetProgramFolder(folder_);
+
+    screen_ = new KScreen();
+    screen_->CreateGameWindow(640, 480, 16, true, "Zirp");
+
+    // The process-wide game records as a fresh program run has them.
+    std::memset(pendingName, 0, sizeof pendingName);
+    nameCursor = 0;
+    cursorBlink = 0;
+    for (int m = 0; m < kGameModeCount; ++m) highScoreTables[m] = initialHighScores[m];
+    Prefs::volume = 100;
+    Prefs::mode = 0;
+    Prefs::difficulty = 1;
+    Prefs::scoreTab = 0;
+    cursorHidden = false;
+
+    LoadSoundSet();
+    menuFont = new KBitmapFont(KSystem::MakePath("data\\highscalp.tga"), kMenuAlphabetGlyphs);
+    cursorPicture = new KGraphic();
+    cursorPicture->LoadPicture(KSystem::MakePath("data\\mouse.tga"), true, false, true);
+    Headless::SetPumpHook([this] { OnPump(); });
+}
+
+void PlayTest::TearDown() {
+    Headless::SetPresentHook(nullptr);
+    Headless::SetPumpHook(nullptr);
+    FreeSoundSet();
+    delete menuFont;
+    menuFont = nullptr;
+    delete cursorPicture;
+    cursorPicture = nullptr;
+    delete screen_;
+    screen_ = nullptr;
+    std::error_code ignored;
+    if (!folder_.empty()) fs::remove_all(folder_, ignored);
+}
+
+void PlayTest::Tap(uint8_t key) {
+    Headless::SetKitKey(key, true);
+    releases_.push_back({false, key, Headless::ClockUs() + kTapHoldMs * 1000, kTapMaxPolls});
+}
+
+void PlayTest::ClickAt(int x, int y) {
+    Headless::SetMouse(x, y);
+    Headless::SetMouseButton(true);
+    releases_.push_back({true, 0, Headless::ClockUs() + kTapHoldMs * 1000, kTapMaxPolls});
+}
+
+void PlayTest::OnPump() {
+    for (size_t i = 0; i < releases_.size();) {
+        PendingRelease& r = releases_[i];
+        if (Headless::ClockUs() >= r.deadlineUs || --r.pollsLeft <= 0) {
+            if (r.mouse) {
+                Headless::SetMouseButton(false);
+            } else {
+                Headless::SetKitKey(r.key, false);
+            }
+            releases_.erase(releases_.begin() + long(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+int PlayTest::RunGame(GameMode mode, const std::function<void(int)>& script, uint32_t msPerFrame,
+                      int maxFrames) {
+    const int base = Headless::PresentCount();
+    int playFrames = 0;
+    framesOver_ = 0;
+    Headless::SetPresentHook([&](int count) {
+        const int frame = count - base - kTransitionFrames;
+        if (frame <= 0) return;
+        playFrames = frame;
+        framesOver_ = PlayState::gameOver ? framesOver_ + 1 : 0;
+        Headless::AdvanceClockMs(msPerFrame);
+        script(frame);
+        if (frame >= maxFrames) {
+            ADD_FAILURE() << "the game did not end within " << maxFrames << " frames";
+            KScreen::RequestQuit();
+        }
+    });
+    PlayGame(mode);
+    Headless::SetPresentHook(nullptr);
+    return playFrames;
+}
