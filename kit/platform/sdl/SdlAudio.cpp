@@ -1,0 +1,110 @@
+// The game's sound output on SDL2_mixer: one mixer channel per loaded sample, so a
+// sample has at most one playback and playing it again restarts it.
+#include "kit/platform/Platform.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kOutputChannels = 2;
+constexpr int kMixChunkFrames = 1024;
+constexpr int kMaxKitVolume = 100;
+
+struct LoadedSample {
+    Mix_Chunk* chunk = nullptr;  // null once freed
+    bool looped = false;
+    int channel = -1;
+};
+
+struct Mixer {
+    bool open = false;
+    std::vector<LoadedSample> samples;  // id = index + 1
+    std::vector<bool> channelTaken;     // one entry per allocated mixer channel
+};
+Mixer mixer;
+
+LoadedSample* SampleOf(int sample) {
+    if (sample <= 0 || size_t(sample) > mixer.samples.size()) return nullptr;
+    LoadedSample& found = mixer.samples[size_t(sample) - 1];
+    return found.chunk ? &found : nullptr;
+}
+
+bool IsOurChannel(int channel) {
+    return mixer.open && channel >= 0 && size_t(channel) < mixer.channelTaken.size();
+}
+
+}  // namespace
+
+namespace Platform {
+
+bool AudioOpen(int frequency) {
+    if (mixer.open) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, kOutputChannels, kMixChunkFrames) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;  // the game goes on silent
+    }
+    Mix_AllocateChannels(0);  // channels come one per sample as they load
+    mixer.channelTaken.clear();
+    mixer.open = true;
+    return true;
+}
+
+void AudioClose() {
+    if (!mixer.open) return;
+    Mix_HaltChannel(-1);
+    for (LoadedSample& sample : mixer.samples)
+        if (sample.chunk) Mix_FreeChunk(sample.chunk);
+    mixer.samples.clear();
+    mixer.channelTaken.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    mixer.open = false;
+}
+
+int SampleLoad(const char* path, bool looped) {
+    if (!mixer.open || !path) return 0;
+    Mix_Chunk* chunk = Mix_LoadWAV(path);
+    if (!chunk) return 0;
+    auto freeChannel = std::find(mixer.channelTaken.begin(), mixer.channelTaken.end(), false);
+    int channel = int(freeChannel - mixer.channelTaken.begin());
+    if (freeChannel == mixer.channelTaken.end()) {
+        mixer.channelTaken.push_back(true);
+        Mix_AllocateChannels(int(mixer.channelTaken.size()));
+    } else {
+        *freeChannel = true;
+    }
+    Mix_Volume(channel, MIX_MAX_VOLUME);
+    mixer.samples.push_back({chunk, looped, channel});
+    return int(mixer.samples.size());
+}
+
+void SampleFree(int sample) {
+    LoadedSample* found = SampleOf(sample);
+    if (!found) return;
+    Mix_HaltChannel(found->channel);
+    Mix_FreeChunk(found->chunk);
+    mixer.channelTaken[size_t(found->channel)] = false;
+    *found = {};
+}
+
+int SamplePlay(int sample) {
+    LoadedSample* found = SampleOf(sample);
+    if (!found) return -1;
+    // On its own channel a new play replaces the one still sounding.
+    return Mix_PlayChannel(found->channel, found->chunk, found->looped ? -1 : 0);
+}
+
+bool ChannelIsPlaying(int channel) { return IsOurChannel(channel) && Mix_Playing(channel) != 0; }
+
+void ChannelSetVolume(int channel, int volume) {
+    // Channel -1 names no playback here, while the mixer would take it as every channel.
+    if (!IsOurChannel(channel)) return;
+    int clamped = std::clamp(volume, 0, kMaxKitVolume);
+    Mix_Volume(channel, clamped * MIX_MAX_VOLUME / kMaxKitVolume);
+}
+
+}  // namespace Platform

@@ -1,0 +1,241 @@
+// The game's platform on SDL2 and OpenGL: the window and its scaled frame, events,
+// focus, polled input, clocks, message boxes, links and BMP decoding.
+#include "kit/platform/Platform.h"
+#include "kit/platform/sdl/SdlShared.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr Uint32 kInactiveWaitSliceMs = 100;  // how often a background wait looks at the focus again
+
+// Event kinds the game never reads from the queue: it polls their state instead.
+// Queued, they would pile up behind a one-event-per-frame pump and delay a close.
+constexpr Uint32 kPolledEventTypes[] = {
+    SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_KEYDOWN,
+    SDL_KEYUP,       SDL_TEXTINPUT,       SDL_TEXTEDITING,
+};
+
+struct Display {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    SdlShared::FrameTarget frame;
+    int frameWidth = 0, frameHeight = 0;
+    bool videoStarted = false;
+    int cursorCounter = 0;
+};
+Display display;
+
+bool IsCloseRequest(const SDL_Event& event) {
+    return event.type == SDL_QUIT ||
+           (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
+}
+
+void SetWindowIcon() {
+    std::string path = Platform::ExecutableFolder() + "/resources/icon.bmp";
+    if (SDL_Surface* icon = SDL_LoadBMP(path.c_str())) {
+        SDL_SetWindowIcon(display.window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+// Without a frame target the kit draws straight to the window: keep its 640 x 480
+// picture in the middle of whatever the window's drawable is.
+void FitDirectDrawing() {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(display.window, &width, &height);
+    SdlShared::Letterbox box = SdlShared::FitFrame(display.frameWidth, display.frameHeight, width, height);
+    glViewport(box.x, box.y, box.width, box.height);
+}
+
+int FloorDiv(int64_t a, int64_t b) { return int(a >= 0 ? a / b : -((-a + b - 1) / b)); }
+
+// The pointer in frame coordinates, also when it is outside the window.
+void PointerInFrame(int& x, int& y) {
+    SDL_PumpEvents();
+    if (!display.window) {
+        x = y = -1;
+        return;
+    }
+    SDL_GetMouseState(&x, &y);
+    if (SDL_GetMouseFocus() != display.window) {
+        // The window's own state stops at its border; the desktop's position goes on.
+        int globalX, globalY, windowX, windowY;
+        SDL_GetGlobalMouseState(&globalX, &globalY);
+        SDL_GetWindowPosition(display.window, &windowX, &windowY);
+        x = globalX - windowX;
+        y = globalY - windowY;
+    }
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(display.window, &windowWidth, &windowHeight);
+    SdlShared::Letterbox box =
+        SdlShared::FitFrame(display.frameWidth, display.frameHeight, windowWidth, windowHeight);
+    if (box.width <= 0 || box.height <= 0) return;
+    x = FloorDiv(int64_t(x - box.x) * display.frameWidth, box.width);
+    y = FloorDiv(int64_t(y - box.y) * display.frameHeight, box.height);
+}
+
+}  // namespace
+
+namespace Platform {
+
+bool OpenWindow(int width, int height, bool windowed, const char* title, bool& glContextReady) {
+    glContextReady = false;
+    if (display.window) return false;  // one window per run
+    // SIGINT and SIGTERM must arrive as a quit event so the game shuts down in its own order.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+    if (!display.videoStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+        display.videoStarted = true;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    Uint32 flags = windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    display.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                      height, flags | SDL_WINDOW_OPENGL);
+    if (!display.window)  // no GL at all: a window that shows nothing is still a window
+        display.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width, height, flags);
+    if (!display.window) return false;
+    display.frameWidth = width;
+    display.frameHeight = height;
+    display.cursorCounter = 0;
+    SetWindowIcon();
+    for (Uint32 type : kPolledEventTypes) SDL_EventState(type, SDL_IGNORE);
+
+    display.context = SDL_GL_CreateContext(display.window);
+    if (!display.context) return true;
+    SDL_GL_MakeCurrent(display.window, display.context);
+    glContextReady = true;
+    if (!SdlShared::LoadFramebufferFunctions() || !SdlShared::CreateFrameTarget(display.frame, width, height) ||
+        !display.frame.canBlit) {
+        SdlShared::DestroyFrameTarget(display.frame);
+        FitDirectDrawing();
+    }
+    return true;
+}
+
+void CloseWindow() {
+    if (display.context) {
+        SdlShared::DestroyFrameTarget(display.frame);
+        SDL_GL_MakeCurrent(display.window, nullptr);
+        SDL_GL_DeleteContext(display.context);
+        display.context = nullptr;
+    }
+    for (Uint32 type : kPolledEventTypes) SDL_EventState(type, SDL_ENABLE);
+}
+
+bool IsWindowOpen() { return display.window != nullptr; }
+
+void* WindowHandle() { return display.window; }
+
+bool SetSwapInterval(int interval) { return display.context && SDL_GL_SetSwapInterval(interval) == 0; }
+
+void Present() {
+    if (!display.context) return;
+    if (display.frame.framebuffer) {
+        int width = 0, height = 0;
+        SDL_GL_GetDrawableSize(display.window, &width, &height);
+        SdlShared::BlitFrameToWindow(display.frame, width, height);
+    }
+    SDL_GL_SwapWindow(display.window);
+    if (!display.frame.framebuffer) FitDirectDrawing();
+}
+
+unsigned FrameReadBuffer() { return display.frame.framebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK; }
+
+PumpResult PumpOneEvent() {
+    SDL_Event event;
+    if (!SDL_PollEvent(&event)) return PumpResult::Nothing;
+    return IsCloseRequest(event) ? PumpResult::Quit : PumpResult::Handled;
+}
+
+bool HasFocus() {
+    if (!display.window) return false;
+    SDL_PumpEvents();
+    return (SDL_GetWindowFlags(display.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+bool WaitUntilActive() {
+    while (display.window) {
+        if (SDL_GetWindowFlags(display.window) & SDL_WINDOW_INPUT_FOCUS) return false;
+        SDL_Event event;
+        // The slice lets a focus change that brought no event of its own be seen too.
+        if (SDL_WaitEventTimeout(&event, kInactiveWaitSliceMs) && IsCloseRequest(event)) return true;
+    }
+    return false;
+}
+
+int MouseX() {
+    int x, y;
+    PointerInFrame(x, y);
+    return x;
+}
+
+int MouseY() {
+    int x, y;
+    PointerInFrame(x, y);
+    return y;
+}
+
+bool MouseButtonDown() {
+    SDL_PumpEvents();
+    return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
+}
+
+bool IsKeyHeld(int usbUsage) {
+    SDL_PumpEvents();
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    // SDL's scancodes are the USB usage codes of the keyboard page.
+    return usbUsage > 0 && usbUsage < count && state[usbUsage] != 0;
+}
+
+void ClearKeyboardState() {
+    if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_ResetKeyboard();
+}
+
+int StepCursorCounter(bool show) {
+    display.cursorCounter += show ? 1 : -1;
+    SDL_ShowCursor(display.cursorCounter >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    return display.cursorCounter;
+}
+
+uint32_t Ticks() { return SDL_GetTicks(); }
+uint64_t PerformanceCounter() { return SDL_GetPerformanceCounter(); }
+uint64_t PerformanceFrequency() { return SDL_GetPerformanceFrequency(); }
+void SleepMilliseconds(uint32_t milliseconds) { SDL_Delay(milliseconds); }
+
+void SpinPause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+void ShowMessageBox(const char* caption, const char* text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption ? caption : "", text ? text : "",
+                                 display.window) != 0)
+        std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");  // no desktop to show it on
+}
+
+void OpenWithDefaultHandler(const char* target) { SdlShared::SpawnDefaultHandler(target); }
+
+std::string ExecutableFolder() { return SdlShared::ExecutableFolderOfProcess(); }
+
+bool DecodeBmp(const char* path, std::vector<uint8_t>& pixels, int& width, int& height, const char*& failure) {
+    return SdlShared::DecodeBmpFile(path, pixels, width, height, failure);
+}
+
+}  // namespace Platform

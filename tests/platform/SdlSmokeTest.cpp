@@ -1,0 +1,166 @@
+// The real platform on a real X window (run under Xvfb): open, wait for focus,
+// draw, read back, present, the pointer outside the window, the mixer's channels.
+#include "kit/platform/Platform.h"
+
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_opengl.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Pixel {
+    uint8_t r, g, b, a;
+};
+
+Pixel ReadFramePixel(int x, int y) {
+    Pixel pixel{};
+    glReadBuffer(Platform::FrameReadBuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, 479 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
+    return pixel;
+}
+
+void DrawQuad(int x1, int y1, int x2, int y2) {  // top-left origin, as the game draws
+    glBegin(GL_QUADS);
+    glVertex2i(x1, 480 - y1);
+    glVertex2i(x2, 480 - y1);
+    glVertex2i(x2, 480 - y2);
+    glVertex2i(x1, 480 - y2);
+    glEnd();
+}
+
+TEST(SdlPlatform, WindowDrawsReadsBackAndPresents) {
+    bool ready = false;
+    ASSERT_TRUE(Platform::OpenWindow(640, 480, true, "Zirp", ready));
+    ASSERT_TRUE(ready);
+    auto* window = static_cast<SDL_Window*>(Platform::WindowHandle());
+    ASSERT_NE(window, nullptr);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "Zirp");
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0u);
+    EXPECT_EQ(Platform::FrameReadBuffer(), unsigned(GL_COLOR_ATTACHMENT0));  // the frame target is there
+
+    // With no window manager the window takes the focus at its first pump, so the
+    // wait while inactive must return rather than block.
+    Platform::PumpOneEvent();
+    EXPECT_FALSE(Platform::WaitUntilActive());
+    EXPECT_TRUE(Platform::HasFocus());
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 640, 0, 480, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0, 0, 1, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor3f(1, 0, 0);
+    DrawQuad(100, 50, 132, 82);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA);  // only an opaque destination shows it whole
+    glColor4f(0, 1, 0, 1);
+    DrawQuad(300, 200, 310, 210);
+    glDisable(GL_BLEND);
+
+    struct Expected {
+        int x, y;
+        Pixel pixel;
+    } expected[] = {
+        {100, 50, {255, 0, 0, 255}}, {131, 81, {255, 0, 0, 255}}, {132, 81, {0, 0, 255, 255}},
+        {99, 50, {0, 0, 255, 255}},  {305, 205, {0, 255, 0, 255}}, {0, 0, {0, 0, 255, 255}},
+    };
+    for (int round = 0; round < 2; ++round) {  // the frame survives the present
+        for (const Expected& e : expected) {
+            Pixel got = ReadFramePixel(e.x, e.y);
+            EXPECT_EQ(got.r, e.pixel.r) << e.x << "," << e.y << " round " << round;
+            EXPECT_EQ(got.g, e.pixel.g) << e.x << "," << e.y << " round " << round;
+            EXPECT_EQ(got.b, e.pixel.b) << e.x << "," << e.y << " round " << round;
+            EXPECT_EQ(got.a, 255) << e.x << "," << e.y << " round " << round;
+        }
+        Platform::SetSwapInterval(1);  // vsync may be refused; the present goes on regardless
+        Platform::Present();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+
+    // The pointer left of and above the window reads outside the frame.
+    SDL_WarpMouseGlobal(0, 0);
+    int x = 0, y = 0;
+    for (int i = 0; i < 50 && (x >= 0 || y >= 0); ++i) {
+        SDL_Delay(10);
+        x = Platform::MouseX();
+        y = Platform::MouseY();
+    }
+    int windowX = 0, windowY = 0;
+    SDL_GetWindowPosition(window, &windowX, &windowY);
+    EXPECT_EQ(x, -windowX);
+    EXPECT_EQ(y, -windowY);
+
+    Platform::CloseWindow();
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+}
+
+// A mono 16-bit WAV of a tenth of a second.
+void WriteWav(const fs::path& path) {
+    auto u32 = [](std::ofstream& out, uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [](std::ofstream& out, uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const uint32_t frames = 4410;
+    std::ofstream out(path, std::ios::binary);
+    out.write("RIFF", 4);
+    u32(out, 36 + frames * 2);
+    out.write("WAVEfmt ", 8);
+    u32(out, 16);
+    u16(out, 1);
+    u16(out, 1);
+    u32(out, 44100);
+    u32(out, 44100 * 2);
+    u16(out, 2);
+    u16(out, 16);
+    out.write("data", 4);
+    u32(out, frames * 2);
+    for (uint32_t i = 0; i < frames; ++i) u16(out, uint16_t((i % 100) * 300));
+}
+
+TEST(SdlPlatform, MixerChannelPerSampleAndVolumeMinusOneIgnored) {
+    fs::path folder = fs::temp_directory_path() / ("zirp_mixer_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    WriteWav(folder / "a.wav");
+    ASSERT_TRUE(Platform::AudioOpen(44100));
+    int a = Platform::SampleLoad((folder / "a.wav").c_str(), false);
+    int b = Platform::SampleLoad((folder / "a.wav").c_str(), true);
+    ASSERT_NE(a, 0);
+    ASSERT_NE(b, 0);
+    EXPECT_EQ(Platform::SampleLoad((folder / "missing.wav").c_str(), false), 0);
+
+    int channelA = Platform::SamplePlay(a);
+    int channelB = Platform::SamplePlay(b);
+    ASSERT_GE(channelA, 0);
+    ASSERT_GE(channelB, 0);
+    EXPECT_NE(channelA, channelB);
+    EXPECT_EQ(Platform::SamplePlay(a), channelA);  // a replay keeps to its channel
+    EXPECT_TRUE(Platform::ChannelIsPlaying(channelB));
+    EXPECT_FALSE(Platform::ChannelIsPlaying(-1));
+
+    Platform::ChannelSetVolume(channelA, 50);
+    Platform::ChannelSetVolume(channelB, 220);
+    Platform::ChannelSetVolume(-1, 0);  // must not silence every channel
+    EXPECT_EQ(Mix_Volume(channelA, -1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Mix_Volume(channelB, -1), MIX_MAX_VOLUME);
+
+    Platform::SampleFree(a);
+    Platform::SampleFree(b);
+    Platform::AudioClose();
+    EXPECT_FALSE(Platform::ChannelIsPlaying(channelB));
+    fs::remove_all(folder);
+}
+
+}  // namespace
