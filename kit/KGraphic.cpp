@@ -24,10 +24,10 @@ struct KGraphic::TgaImage {
     static int Width(const std::vector<uint8_t>& image) { return Read16(image, kWidthOffset); }
     static int Height(const std::vector<uint8_t>& image) { return Read16(image, kHeightOffset); }
     static int Bits(const std::vector<uint8_t>& image) { return image[kBitsOffset]; }
-    // Header plus the pixel bytes its size and depth promise.
+    // Header plus the pixel bytes its size and depth promise (whole bytes a pixel).
     static uint64_t ExpectedBytes(int width, int height, int bits) {
         return kHeaderBytes + static_cast<uint64_t>(width) * static_cast<uint64_t>(height) *
-                                  static_cast<uint64_t>(bits) / 8u;
+                                  static_cast<uint64_t>(bits / 8);
     }
 
 private:

@@ -82,10 +82,8 @@ bool KSample::IsPlaying() const {
 }
 
 void KSample::SetVolume(int volume) {
-    if (channel_ == 0) {
-        return;
-    }
-    // A never-played sample passes -1, which names no channel on the platform.
+    // Channel 0 is the mixer's first channel, not a failed play; a never-played
+    // sample passes -1, which names no channel on the platform.
     Platform::ChannelSetVolume(channel_, std::clamp(volume, 0, kMaxVolume));
 }
 

@@ -1,0 +1,115 @@
+// Keys by the kit's codes, the wait for a release, the cursor counter and the mouse.
+#include <set>
+
+#include "KitTestSupport.h"
+#include "kit/KControls.h"
+
+namespace {
+
+class InputTest : public kittest::ScreenTest {};
+
+TEST_F(InputTest, KeyTableNamesTheUsKeyPositions) {
+    const struct {
+        uint8_t code;
+        int usage;
+    } rows[] = {
+        {KKey::Left, 80},         {KKey::Up, 82},          {KKey::Down, 81},         {KKey::Right, 79},
+        {KKey::Space, 44},        {KKey::LeftShift, 225},  {KKey::RightShift, 229},  {KKey::Return, 40},
+        {KKey::RightControl, 228}, {KKey::LeftControl, 224}, {KKey::F1, 58},         {KKey::F12, 69},
+        {KKey::Backspace, 42},    {KKey::Tab, 43},         {KKey::Escape, 41},       {KKey::A, 4},
+        {KKey::P, 19},            {KKey::Z, 29},           {KKey::Digit0, 39},       {KKey::Digit0 + 1, 30},
+        {KKey::Digit0 + 9, 38},   {KKey::Keypad0, 98},     {KKey::Keypad0 + 1, 89},  {KKey::Keypad0 + 9, 97},
+        {KKey::KeypadMultiply, 85}, {KKey::KeypadAdd, 87}, {KKey::KeypadSubtract, 86}, {KKey::KeypadDecimal, 99},
+        {KKey::KeypadDivide, 84}, {KKey::Clear, 156},      {KKey::Alt, 226},         {KKey::LeftWindows, 227},
+        {KKey::RightWindows, 231}, {KKey::NumLock, 83},    {KKey::ScrollLock, 71},   {KKey::Semicolon, 51},
+        {KKey::Equals, 46},       {KKey::Comma, 54},       {KKey::Minus, 45},        {KKey::Period, 55},
+        {KKey::Slash, 56},        {KKey::BackQuote, 53},   {KKey::LeftBracket, 47},  {KKey::Backslash, 49},
+        {KKey::RightBracket, 48}, {KKey::Quote, 52},
+    };
+    for (const auto& row : rows) EXPECT_EQ(KControls::PlatformKeyOf(row.code), row.usage) << int(row.code);
+    EXPECT_EQ(KKey::P, 40);
+
+    // every code names its own key: holding it makes that code, and only it, held
+    std::set<int> usages;
+    for (int code = 0; code < KKey::kCount; ++code) usages.insert(KControls::PlatformKeyOf(uint8_t(code)));
+    EXPECT_EQ(usages.size(), size_t(KKey::kCount));
+    for (int code = 0; code < KKey::kCount; ++code) {
+        Headless::SetKitKey(uint8_t(code), true);
+        for (int other = 0; other < KKey::kCount; ++other)
+            ASSERT_EQ(KControls::IsKeyDown(uint8_t(other)), other == code) << code << " held, asked " << other;
+        Headless::SetKitKey(uint8_t(code), false);
+    }
+}
+
+TEST_F(InputTest, CodesAbove92AreNeverHeld) {
+    for (int usage = 1; usage < 512; ++usage) Headless::SetKey(usage, true);
+    for (int code = KKey::kCount; code <= 255; ++code) {
+        EXPECT_FALSE(KControls::IsKeyDown(uint8_t(code))) << code;
+        EXPECT_EQ(KControls::PlatformKeyOf(uint8_t(code)), -1);
+    }
+    EXPECT_TRUE(KControls::IsKeyDown(KKey::P));
+    KControls::Attach();  // the window's opening forgets keys held before it
+    EXPECT_FALSE(KControls::IsKeyDown(KKey::P));
+}
+
+TEST_F(InputTest, WaitKeyReleaseReturnsOnReleaseOrQuit) {
+    // not held: returns at once
+    int polls = 0;
+    Headless::SetPumpHook([&] { ++polls; });
+    KControls::WaitKeyRelease(KKey::P);
+    EXPECT_EQ(polls, 1);
+
+    // held P reads as held on every poll until released
+    Headless::SetKitKey(KKey::P, true);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(KControls::IsKeyDown(KKey::P));
+    polls = 0;
+    Headless::SetPumpHook([&] {
+        if (++polls == 5) Headless::SetKitKey(KKey::P, false);
+    });
+    KControls::WaitKeyRelease(KKey::P);
+    EXPECT_EQ(polls, 5);
+    EXPECT_FALSE(KControls::IsKeyDown(KKey::P));
+
+    // still held, but the player closed the window
+    Headless::SetKitKey(KKey::Escape, true);
+    polls = 0;
+    Headless::SetPumpHook([&] {
+        if (++polls == 4) KScreen::RequestQuit();
+    });
+    KControls::WaitKeyRelease(KKey::Escape);
+    EXPECT_EQ(polls, 4);
+    EXPECT_TRUE(KControls::IsKeyDown(KKey::Escape));
+}
+
+TEST_F(InputTest, OneShowOrHideAlwaysHasItsEffect) {
+    struct Case {
+        const char* steps;  // h: hide, s: show, in order
+        bool visible;
+    } cases[] = {
+        {"h", false}, {"s", true}, {"hhs", true}, {"hhhh", false}, {"ssssh", false}, {"hsh", false},
+    };
+    for (const auto& c : cases) {
+        Headless::Reset();
+        for (const char* step = c.steps; *step != '\0'; ++step) {
+            if (*step == 'h') KControls::HideMouseCursor();
+            else KControls::ShowMouseCursor();
+        }
+        EXPECT_EQ(Headless::IsSystemCursorVisible(), c.visible) << c.steps;
+    }
+}
+
+TEST_F(InputTest, MouseOutsideTheWindowIsOutsideTheFrame) {
+    const struct {
+        int x, y;
+        bool button;
+    } cases[] = {{-25, 100, false}, {700, -3, true}, {639, 479, true}};
+    for (const auto& c : cases) {
+        Headless::SetMouse(c.x, c.y);
+        Headless::SetMouseButton(c.button);
+        EXPECT_EQ(KControls::GetMouseX(), c.x);
+        EXPECT_EQ(KControls::GetMouseY(), c.y);
+        EXPECT_EQ(KControls::IsMouseButtonDown(), c.button);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// Paths beside the program, the precise clock, boxes, links and the logger.
+#include <climits>
+#include <filesystem>
+
+#include "KitTestSupport.h"
+#include "kit/KLogger.h"
+#include "kit/KSystem.h"
+
+namespace {
+
+class SystemTest : public testing::Test {
+protected:
+    void SetUp() override { Headless::Reset(); }
+    void TearDown() override { Headless::Reset(); }
+};
+
+TEST_F(SystemTest, MakePathBuildsBesideTheProgram) {
+    Headless::SetProgramFolder("/games/zirp");
+    KSystem::FindProgramFolder();
+    const struct {
+        const char* name;
+        const char* path;
+    } cases[] = {
+        {"data\\menu.tga", "/games/zirp/data/menu.tga"},
+        {"/data/s60", "/games/zirp/data/s60"},
+        {"\\data\\smil", "/games/zirp/data/smil"},
+        {":prefs.raw", "/games/zirp/prefs.raw"},
+        {"data/audio\\click.wav", "/games/zirp/data/audio/click.wav"},
+        {"//twice", "/games/zirp//twice"},  // only one leading character is dropped
+        {"", "/games/zirp/"},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(KSystem::MakePath(c.name), c.path) << c.name;
+
+    const char* first = KSystem::MakePath("data\\a");
+    const char* second = KSystem::MakePath("data\\b");
+    EXPECT_EQ(first, second);
+    EXPECT_STREQ(first, "/games/zirp/data/b");
+}
+
+TEST_F(SystemTest, MakePathTakesDeepFoldersAndRefusesToCutAPath) {
+    std::string deep = "/" + std::string(300, 'd');
+    Headless::SetProgramFolder(deep);
+    KSystem::FindProgramFolder();
+    EXPECT_EQ(std::string(KSystem::MakePath("data\\menu.tga")), deep + "/data/menu.tga");
+    // a path cut short would open some other file: it names none instead
+    std::string tooLong(PATH_MAX, 'x');
+    EXPECT_STREQ(KSystem::MakePath(tooLong.c_str()), "");
+}
+
+TEST_F(SystemTest, PreciseMillisecondsCountOnAcrossTheCounterWrap) {
+    KSystem::InitPreciseTimer();
+    const struct {
+        uint64_t counterUs;
+        uint32_t ms;
+    } cases[] = {
+        {0, 0},
+        {1999, 1},
+        {(uint64_t(1) << 32) + 5000, uint32_t(((uint64_t(1) << 32) + 5000) / 1000)},  // past 32 bits of counter
+        {(uint64_t(1) << 32) * 1000 + 7000, 7},  // the milliseconds themselves wrap at 2^32
+        {uint64_t(1) << 60, uint32_t((uint64_t(1) << 60) / 1000)},  // x 1000 would overflow 64 bits
+    };
+    for (const auto& c : cases) {
+        Headless::SetClockUs(c.counterUs);
+        EXPECT_EQ(KSystem::GetPreciseMilliseconds(), c.ms) << c.counterUs;
+    }
+    Headless::SetClockUs(12345678);
+    EXPECT_EQ(KSystem::GetMilliseconds(), 12345u);
+}
+
+TEST_F(SystemTest, ErrorBoxAndLinksReachThePlatformUnchanged) {
+    KSystem::ErrorBox("Caption first", "then the text");
+    ASSERT_EQ(Headless::MessageBoxes().size(), 1u);
+    EXPECT_EQ(Headless::MessageBoxes()[0].caption, "Caption first");
+    EXPECT_EQ(Headless::MessageBoxes()[0].text, "then the text");
+    const char* link = "mailto:someone@example.org?subject=\"a b\"; rm -rf x";
+    KSystem::OpenLink(link);
+    ASSERT_EQ(Headless::OpenedLinks().size(), 1u);
+    EXPECT_EQ(Headless::OpenedLinks()[0], link);
+}
+
+TEST_F(SystemTest, LoggerWritesFourFilesOnlyWhenOn) {
+    kittest::TempDir dir;
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    const char* names[] = {"infos.log", "errors.log", "fatals.log", "debug.log"};
+    {
+        KLogger off(false);
+        off.LogError("nothing");
+        EXPECT_FALSE(off.IsOn());
+    }
+    for (const char* name : names) EXPECT_FALSE(std::filesystem::exists(name)) << name;
+    {
+        KLogger on(true);
+        EXPECT_TRUE(on.IsOn());
+        on.LogInfo("i");
+        on.LogError("ee");
+        on.LogFatal("fff");
+        on.LogDebug("dddd");
+    }
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(std::filesystem::exists(names[i])) << names[i];
+        EXPECT_EQ(std::filesystem::file_size(names[i]), uintmax_t(i + 1)) << names[i];
+    }
+    std::filesystem::current_path(previous);
+}
+
+}  // namespace
