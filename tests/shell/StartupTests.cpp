@@ -1,0 +1,238 @@
+// The whole run of the program on the headless twin: the start-up question, the
+// start-up order, the menu's frames and games, and what shutdown writes.
+#include <filesystem>
+
+#include "kit/KControls.h"
+#include "kit/KScreen.h"
+#include "kit/platform/headless/Headless.h"
+#include "play/HighScores.h"
+#include "play/PlayState.h"
+#include "shell/MenuAssets.h"
+#include "shell/Shell.h"
+#include "tests/shell/ShellFixture.h"
+
+namespace shelltest {
+namespace {
+
+using Headless::DialogAction;
+
+constexpr const char* kTableFiles[] = {"data/s60", "data/s5mn", "data/smil", "data/srelx"};
+// The first black frame of the new display and the loading picture twice.
+constexpr int kStartupPresents = 3;
+
+class StartupTest : public ShellTest {
+protected:
+    // Runs the program; the script gets each menu or game frame's number (1 for the
+    // first frame after start-up) and sets the input for the next one.
+    void Run(std::function<void(int frame)> script) {
+        Headless::SetPresentHook([script](int presents) {
+            if (presents >= kStartupPresents) script(presents - kStartupPresents + 1);
+        });
+        EXPECT_EQ(RunZirp(), 0);
+        Headless::SetPresentHook(nullptr);
+    }
+    static void EscapeOnFirstMenuFrame(int frame) {
+        if (frame == 1) Headless::SetKitKey(KKey::Escape, true);
+    }
+    std::vector<std::string> FailedLoads() const {
+        std::vector<std::string> names;
+        for (const auto& box : Headless::MessageBoxes()) {
+            // The picture loaders name the file in the text, the BMP decoder in the caption.
+            const std::string& path = box.text.find('/') != std::string::npos ? box.text : box.caption;
+            const std::string name = std::filesystem::path(path).filename().string();
+            if (names.empty() || names.back() != name) names.push_back(name);  // one load, two boxes
+        }
+        return names;
+    }
+    void ExpectSavedEverything() {
+        EXPECT_EQ(ReadBytes(Program("prefs.raw")).size(), 16u);
+        for (const char* table : kTableFiles) EXPECT_EQ(ReadBytes(Program(table)).size(), 324u) << table;
+    }
+};
+
+TEST_F(StartupTest, QuitInTheDialogWritesOnlyTheWindowMode) {
+    struct QuitCase {
+        const char* what;
+        std::vector<uint8_t> windowModeFile;  // empty: none
+        DialogAction leave;
+        uint8_t written;
+    };
+    const QuitCase cases[] = {
+        {"no file", {}, DialogAction::Quit, 1},
+        {"full screen", {0}, DialogAction::Quit, 0},
+        {"2 is written back as 2", {2}, DialogAction::Quit, 2},
+        {"the window's close box", {0}, DialogAction::Close, 0},
+    };
+    const std::vector<uint8_t> prefs = {1, 2, 3, 4, 5, 6, 7, 8};
+    WriteBytes(Program("prefs.raw"), prefs);
+    for (const QuitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Current("fullscreen.stt"));
+        if (!c.windowModeFile.empty()) WriteBytes(Current("fullscreen.stt"), c.windowModeFile);
+        ResetShellState();
+        // Ticking the box changes nothing when the player then quits.
+        Headless::SetDialogScript({DialogAction::ToggleBox, c.leave});
+        EXPECT_EQ(RunZirp(), 0);
+        EXPECT_EQ(ReadBytes(Current("fullscreen.stt")), std::vector<uint8_t>{c.written});
+        EXPECT_EQ(ReadBytes(Program("prefs.raw")), prefs);
+        for (const char* table : kTableFiles) EXPECT_FALSE(Exists(Program(table)));
+        EXPECT_EQ(Headless::PresentCount(), 0);
+        EXPECT_FALSE(Headless::IsAudioOpen());
+    }
+    EXPECT_EQ(std::filesystem::directory_iterator(currentFolder)->path().filename(), "fullscreen.stt");
+}
+
+TEST_F(StartupTest, DialogShowsTheStoredChoiceAndOkTakesTheBox) {
+    struct OkCase {
+        const char* what;
+        uint8_t stored;
+        std::vector<DialogAction> script;
+        bool checkedAtOpen;
+        uint8_t written;
+    };
+    const OkCase cases[] = {
+        {"full screen kept", 0, {DialogAction::Ok}, true, 0},
+        {"window kept", 1, {DialogAction::Ok}, false, 1},
+        {"box ticked", 2, {DialogAction::ToggleBox, DialogAction::Ok}, false, 0},
+        {"box cleared", 0, {DialogAction::ToggleBox, DialogAction::Escape, DialogAction::Ok}, true, 1},
+        {"the dialog could not be shown: the stored choice goes on", 2, {DialogAction::FailToOpen}, false, 2},
+    };
+    for (const OkCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Headless::ResetStartupDialog();
+        ResetShellState();
+        WriteBytes(Current("fullscreen.stt"), {c.stored});
+        Headless::SetDialogScript(c.script);
+        Run(EscapeOnFirstMenuFrame);
+        ASSERT_EQ(Headless::StartupDialogs().size(), 1u);
+        EXPECT_EQ(Headless::StartupDialogs()[0].caption, "Welcome to Zirp !");
+        EXPECT_EQ(Headless::StartupDialogs()[0].boxCheckedAtOpen, c.checkedAtOpen);
+        EXPECT_EQ(ReadBytes(Current("fullscreen.stt")), std::vector<uint8_t>{c.written});
+        Headless::Reset();
+        Headless::SetProgramFolder(programFolder);
+    }
+}
+
+TEST_F(StartupTest, HelpOpensTheHelpPageAndTheDialogStaysOpen) {
+    Headless::SetDialogScript({DialogAction::Help, DialogAction::Help, DialogAction::Quit});
+    RunZirp();
+    ASSERT_EQ(Headless::OpenedLinks().size(), 2u);
+    EXPECT_EQ(Headless::OpenedLinks()[0], Program("data/help/index.html"));
+    EXPECT_EQ(Headless::StartupDialogs()[0].result, 0);
+}
+
+TEST_F(StartupTest, LoadsInItsOrderAndSavesAtShutdown) {
+    // Nothing but the settings: every picture's failed load is reported in turn.
+    WriteBytes(Program("prefs.raw"), {60, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});
+    Run(EscapeOnFirstMenuFrame);
+    const std::vector<std::string> expected = {"loading.bmp", "mouse.tga", "menu.tga", "credits.tga",
+                                               "highscalp.tga"};
+    EXPECT_EQ(FailedLoads(), expected);
+    EXPECT_EQ(Headless::AudioOpenCount(), 1);
+    EXPECT_FALSE(Headless::IsAudioOpen());  // the sound set was freed
+    // Escape at the first menu frame: that frame is never shown.
+    EXPECT_EQ(Headless::PresentCount(), kStartupPresents);
+    ExpectSavedEverything();
+    EXPECT_EQ(ReadBytes(Program("prefs.raw")),
+              (std::vector<uint8_t>{60, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_TRUE(Headless::IsSystemCursorVisible());
+}
+
+TEST_F(StartupTest, ShutdownCreatesMissingFilesWithTheDefaults) {
+    Run(EscapeOnFirstMenuFrame);
+    EXPECT_EQ(ReadBytes(Program("prefs.raw")), (std::vector<uint8_t>{100, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(ReadBytes(Program("data/s60")).size(), 324u);
+}
+
+TEST_F(StartupTest, LoadingPictureIsCentredInBothBuffers) {
+    const Colour orange = {200, 100, 50};
+    WriteBmp(Program("data/loading.bmp"), 101, 51, orange);
+    const Headless::Rgb picture = {orange.r, orange.g, orange.b}, black = {0, 0, 0};
+    int checked = 0;
+    Headless::SetPresentHook([&](int presents) {
+        if (presents == 2 || presents == 3) {
+            EXPECT_EQ(Headless::ReadPixel(269, 214), picture) << presents;
+            EXPECT_EQ(Headless::ReadPixel(369, 264), picture) << presents;
+            EXPECT_EQ(Headless::ReadPixel(268, 214), black) << presents;
+            EXPECT_EQ(Headless::ReadPixel(269, 213), black) << presents;
+            EXPECT_EQ(Headless::ReadPixel(370, 264), black) << presents;
+            EXPECT_EQ(Headless::ReadPixel(369, 265), black) << presents;
+            ++checked;
+        }
+        if (presents == 3) Headless::SetKitKey(KKey::Escape, true);
+    });
+    RunZirp();
+    EXPECT_EQ(checked, 2);
+}
+
+TEST_F(StartupTest, TheQuitItemEndsAfterItsFrameWithEverythingSaved) {
+    WriteMenuFiles();
+    Run([](int frame) {
+        if (frame == 2) {
+            Headless::SetMouse(440, 290);
+            Headless::SetMouseButton(true);
+        }
+    });
+    // The first menu frame is shown; the second, with the press, is not.
+    EXPECT_EQ(Headless::PresentCount(), kStartupPresents + 1);
+    ExpectSavedEverything();
+}
+
+TEST_F(StartupTest, AfterAGameTheMenuComesBackAsItWas) {
+    WriteMenuFiles();
+    Prefs::mode = 2;
+    Prefs::difficulty = 0;
+    WriteBytes(Program("prefs.raw"), {100, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    int leftGameAt = 0, menuFramesAfterGame = 0;
+    bool played = false;
+    Run([&](int frame) {
+        if (frame == 1) {  // open the high-score page
+            Headless::SetMouse(430, 230);
+            Headless::SetMouseButton(true);
+        } else if (frame == 3) {  // press play, the button still held
+            Headless::SetMouse(480, 390);
+        } else if (frame == 10) {
+            Headless::SetMouseButton(false);
+            played = PlayState::mode == GameMode::Million && menuPicture == nullptr;
+        } else if (frame == 70) {  // the leave button under the board
+            Headless::SetMouse(300, 450);
+            Headless::SetMouseButton(true);
+        } else if (frame == 71) {
+            Headless::SetMouseButton(false);
+            Headless::SetMouse(10, 10);
+        } else if (frame > 71 && menuPicture != nullptr && ++menuFramesAfterGame == 50) {
+            leftGameAt = frame;
+            Headless::SetKitKey(KKey::Escape, true);
+        } else if (frame > 400) {
+            KScreen::RequestQuit();
+        }
+    });
+    EXPECT_TRUE(played);
+    EXPECT_GT(leftGameAt, 0);
+    EXPECT_EQ(menuPage, MenuPage::Scores);
+    EXPECT_EQ(Prefs::mode, 2);
+    EXPECT_EQ(Prefs::difficulty, 0);
+    ExpectSavedEverything();
+}
+
+TEST_F(StartupTest, ClosingTheWindowDuringAGameEndsWithoutTheMenu) {
+    WriteMenuFiles();
+    int closedAt = 0;
+    Run([&](int frame) {
+        if (frame == 1) {
+            Headless::SetMouse(480, 390);
+            Headless::SetMouseButton(true);
+        } else if (frame == 2) {
+            Headless::SetMouseButton(false);
+        } else if (frame == 60) {
+            Headless::PushQuitEvent();
+            closedAt = Headless::PresentCount();
+        }
+    });
+    ASSERT_GT(closedAt, 0);
+    EXPECT_LE(Headless::PresentCount(), closedAt + 1);
+    ExpectSavedEverything();
+}
+
+}  // namespace
+}  // namespace shelltest
