@@ -14,6 +14,7 @@
 #include "kit/KScreen.h"
 #include "kit/KSystem.h"
 #include "play/HighScores.h"
+#include "play/PlayAssets.h"
 #include "play/Play.h"
 #include "shell/MenuAssets.h"
 #include "shell/MouseCursor.h"
@@ -109,6 +110,11 @@ void PlayTest::SetUp() {
     Prefs::difficulty = 1;
     Prefs::scoreTab = 0;
     cursorHidden = false;
+    PlayState::score = 0;
+    PlayState::result = 0;
+    PlayState::gameOver = false;
+    PlayState::nameEntered = false;
+    PlayState::overlayFade = 0.0f;
 
     LoadSoundSet();
     menuFont = new KBitmapFont(KSystem::MakePath("data\\highscalp.tga"), kMenuAlphabetGlyphs);
@@ -132,11 +138,14 @@ void PlayTest::TearDown() {
 }
 
 void PlayTest::Tap(uint8_t key) {
+    // A fresh press of a key still held keeps it down for its own full time.
+    std::erase_if(releases_, [key](const PendingRelease& r) { return !r.mouse && r.key == key; });
     Headless::SetKitKey(key, true);
     releases_.push_back({false, key, Headless::ClockUs() + kTapHoldMs * 1000, kTapMaxPolls});
 }
 
 void PlayTest::ClickAt(int x, int y) {
+    std::erase_if(releases_, [](const PendingRelease& r) { return r.mouse; });
     Headless::SetMouse(x, y);
     Headless::SetMouseButton(true);
     releases_.push_back({true, 0, Headless::ClockUs() + kTapHoldMs * 1000, kTapMaxPolls});
@@ -178,4 +187,33 @@ int PlayTest::RunGame(GameMode mode, const std::function<void(int)>& script, uin
     PlayGame(mode);
     Headless::SetPresentHook(nullptr);
     return playFrames;
+}
+
+void PlayTest::InstallMarkerOverlays() {
+    struct Marker {
+        KGraphic*& picture;
+        Headless::Rgb colour;
+        const char* file;
+    };
+    const Marker markers[] = {
+        {PlayAssets::gameOverPicture, kGameOverMarker, "marker-gameover.tga"},
+        {PlayAssets::nameEntryPicture, kNameEntryMarker, "marker-entername.tga"},
+    };
+    for (const Marker& m : markers) {
+        TestPicture picture(200, 100);
+        picture.Fill({0, 0, 200, 100}, m.colour.r, m.colour.g, m.colour.b);
+        ASSERT_TRUE(picture.WriteTga(DataPath(m.file)));
+        delete m.picture;
+        m.picture = new KGraphic();
+        ASSERT_TRUE(m.picture->LoadPicture(DataPath(m.file).c_str(), true, false, true));
+    }
+}
+
+void PlayTest::InstallPlainAtlas() {
+    TestPicture sheet(1024, 1024);
+    sheet.Fill({0, 0, 1024, 1024}, 90, 90, 90);
+    ASSERT_TRUE(sheet.WriteTga(DataPath("plain-atlas.tga")));
+    delete PlayAssets::atlas;
+    PlayAssets::atlas = new KGraphic();
+    ASSERT_TRUE(PlayAssets::atlas->LoadPicture(DataPath("plain-atlas.tga").c_str(), true, false, true));
 }

@@ -62,6 +62,16 @@ protected:
     // Frames since the game ended (1 for the frame in which it ended), 0 while playing.
     int FramesSinceGameOver() const { return framesOver_; }
 
+    // Swaps the loaded game-over and name-entry pictures for plain 200 x 100 ones of
+    // kGameOverMarker and kNameEntryMarker; call it in a play frame.
+    void InstallMarkerOverlays();
+    // Swaps the atlas for a plain grey sheet, so the background is known.
+    void InstallPlainAtlas();
+    static constexpr Headless::Rgb kGameOverMarker = {250, 0, 250};
+    static constexpr Headless::Rgb kNameEntryMarker = {0, 250, 250};
+    static constexpr int kOverlayCentreX = 320;  // where both overlays centre
+    static constexpr int kOverlayCentreY = 255;
+
     KScreen* screen_ = nullptr;
 
 private:
