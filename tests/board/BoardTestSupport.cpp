@@ -1,0 +1,240 @@
+// A headless display and a sound set of tiny wave files for the board's tests.
+#include "tests/board/BoardTestSupport.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "board/Random.h"
+#include "kit/KControls.h"
+#include "kit/KGraphic.h"
+#include "kit/KScreen.h"
+#include "kit/KSystem.h"
+#include "play/PlayState.h"
+#include "shell/Prefs.h"
+
+namespace boardtest {
+namespace {
+
+void WriteTinyWave(const std::filesystem::path& path) {
+    // 8-bit mono PCM, 100 samples of silence.
+    const uint32_t samples = 100, rate = 22050;
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + samples);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate);
+    u16(1);
+    u16(8);
+    out.write("data", 4);
+    u32(samples);
+    for (uint32_t i = 0; i < samples; ++i) out.put(char(0x80));
+}
+
+// The display and the sound set live for the whole test program; sounds play
+// from a folder of our own, never from the shared bin/.
+class BoardEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        char pattern[] = "/tmp/board-tests-XXXXXX";
+        folder_ = mkdtemp(pattern);
+        std::filesystem::create_directories(folder_ / "data" / "audio");
+        for (int i = 0; i < kSoundCount; ++i) {
+            std::string name = SoundFileName(static_cast<SoundId>(i));
+            name = name.substr(name.rfind('\\') + 1);
+            WriteTinyWave(folder_ / "data" / "audio" / name);
+        }
+        Headless::SetProgramFolder(folder_.string());
+        screen_ = new KScreen();
+        screen_->CreateGameWindow(640, 480, 16, true, "Zirp");
+        KSystem::FindProgramFolder();
+        LoadSoundSet();
+    }
+    void TearDown() override {
+        FreeSoundSet();
+        delete screen_;
+        screen_ = nullptr;
+        std::filesystem::remove_all(folder_);
+    }
+
+private:
+    std::filesystem::path folder_;
+    KScreen* screen_ = nullptr;
+};
+
+[[maybe_unused]] ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new BoardEnvironment);
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string SoundTail(SoundId id) {
+    std::string name = SoundFileName(id);
+    return name.substr(name.rfind('\\') + 1);
+}
+
+}  // namespace
+
+const Rows kNoMoveRows = {
+    "012340123401", "123401234012", "234012340123", "340123401234",
+    "401234012340", "012340123401", "123401234012", "234012340123",
+};
+
+const Rows kOneMoveRows = {
+    "012340123401", "123401234012", "234512340123", "550523401234",
+    "401234012340", "012340123401", "125401234012", "234012340123",
+};
+
+void SetBoard(const Rows& rows) {
+    for (int r = 0; r < kBoardRows; ++r) {
+        EXPECT_EQ(std::strlen(rows[r]), size_t(kBoardColumns)) << "row " << r;
+        for (int c = 0; c < kBoardColumns; ++c) {
+            Cell& cell = board.At(c, r);
+            cell = Cell{};
+            const char ch = rows[r][c];
+            if (ch >= '0' && ch <= '6') {
+                cell.kind = static_cast<GemKind>(ch - '0');
+                cell.occupied = true;
+                cell.scale = 1.0f;
+            }
+        }
+    }
+}
+
+std::string BoardText() {
+    std::string text;
+    for (int r = 0; r < kBoardRows; ++r) {
+        for (int c = 0; c < kBoardColumns; ++c) {
+            const Cell& cell = board.At(c, r);
+            text += cell.occupied ? char('0' + cell.kind) : '.';
+        }
+        if (r + 1 < kBoardRows) text += '\n';
+    }
+    return text;
+}
+
+void RunFrame() {
+    AnimateCells();
+    StepFalling();
+    RefillTopRow();
+    StepExchange();
+    HandleBoardInput();
+    ClearRuns();
+    UpdateButtonBar();
+}
+
+bool Settle(int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        bool vanishing = false;
+        for (const Cell& cell : board.cells) vanishing = vanishing || cell.scaleRate != 0.0f;
+        if (!vanishing && !IsTopRowAppearing() && !IsBoardMoving() && !IsAnyGemResizing()) return true;
+        RunFrame();
+    }
+    return false;
+}
+
+int CellX(int column) { return kBoardLeftPx + kCellPitchPx * column + kCellPitchPx / 2; }
+int CellY(int row) { return kBoardTopPx + kCellPitchPx * row + kCellPitchPx / 2; }
+
+void Click(int column, int row) {
+    Headless::SetMouse(CellX(column), CellY(row));
+    Headless::SetMouseButton(true);
+    RunFrame();
+    Headless::SetMouseButton(false);
+    RunFrame();
+}
+
+int DrawsMadeBy(uint32_t seed, const std::function<void()>& op) {
+    SeedRandom(seed);
+    op();
+    const int next[4] = {Random(), Random(), Random(), Random()};
+    // The generator's stream from the seed; the draws made are where it continues.
+    constexpr int kLongest = 20000;
+    std::vector<int> stream(kLongest + 4);
+    SeedRandom(seed);
+    for (int& value : stream) value = Random();
+    for (int draws = 0; draws < kLongest; ++draws)
+        if (std::equal(next, next + 4, stream.begin() + draws)) return draws;
+    return -1;
+}
+
+bool PlainCellHasMove(int column, int row) {
+    const int neighbours[4][2] = {{std::max(column - 1, 0), row},
+                                  {std::min(column + 1, kBoardColumns - 1), row},
+                                  {column, std::max(row - 1, 0)},
+                                  {column, std::min(row + 1, kBoardRows - 1)}};
+    for (const auto& n : neighbours) {
+        scratchBoard = board;
+        ExchangeOnScratch(column, row, n[0], n[1]);
+        if (ScratchHasRun()) return true;
+    }
+    return false;
+}
+
+bool BoardHasRun() {
+    for (int r = 0; r < kBoardRows; ++r)
+        for (int c = 0; c + 2 < kBoardColumns; ++c)
+            if (IsRun(c, r, c + 1, r, c + 2, r)) return true;
+    for (int r = 0; r + 2 < kBoardRows; ++r)
+        for (int c = 0; c < kBoardColumns; ++c)
+            if (IsRun(c, r, c, r + 1, c, r + 2)) return true;
+    return false;
+}
+
+int VanishingCount() {
+    int count = 0;
+    for (const Cell& cell : board.cells) count += cell.scaleRate < 0.0f;
+    return count;
+}
+
+void BoardTest::SetUp() {
+    Prefs::volume = 100;
+    Prefs::mode = 0;
+    Prefs::difficulty = 1;
+    Prefs::scoreTab = 0;
+    PlayState::mode = GameMode::OneMinute;
+    PlayState::score = 0;
+    PlayState::scoreMultiplier = 1;
+    PlayState::gameOver = false;
+    PlayState::leaveRequested = false;
+    Headless::SetMouseButton(false);
+    Headless::SetMouse(600, 20);
+    QuietSounds();
+    // A still board with a move lets both latches see the button up.
+    SetBoard(kOneMoveRows);
+    HandleBoardInput();
+    UpdateButtonBar();
+    PlayState::score = 0;
+    soundsAtStart_ = Headless::PlayedSounds().size();
+}
+
+void BoardTest::QuietSounds() { Headless::AdvanceClockMs(10000); }
+
+std::vector<Headless::SoundRecord> BoardTest::Sounds() const {
+    const auto& all = Headless::PlayedSounds();
+    return {all.begin() + std::min(soundsAtStart_, all.size()), all.end()};
+}
+
+int BoardTest::LastVolume(SoundId id) const {
+    int volume = -2;
+    for (const auto& sound : Sounds())
+        if (EndsWith(sound.path, SoundTail(id))) volume = sound.volume;
+    return volume;
+}
+
+int BoardTest::PlayCount(SoundId id) const {
+    int count = 0;
+    for (const auto& sound : Sounds()) count += EndsWith(sound.path, SoundTail(id));
+    return count;
+}
+
+}  // namespace boardtest
