@@ -102,12 +102,23 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, bool& g
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
-    Uint32 flags = windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-    display.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                      height, flags | SDL_WINDOW_OPENGL);
+    Uint32 flags = 0;
+    int windowWidth = width, windowHeight = height;
+    SDL_DisplayMode desktop;
+    if (!windowed) {
+        flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        // Made at the desktop's size from the start: without a window manager to
+        // honour the full-screen request, the window would stay 640 x 480.
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+            windowWidth = desktop.w;
+            windowHeight = desktop.h;
+        }
+    }
+    display.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      windowWidth, windowHeight, flags | SDL_WINDOW_OPENGL);
     if (!display.window)  // no GL at all: a window that shows nothing is still a window
         display.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width, height, flags);
+                                          windowWidth, windowHeight, flags);
     if (!display.window) return false;
     display.frameWidth = width;
     display.frameHeight = height;
