@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# The real game on an X display, played with xdotool the way a player would: the
+# start-up dialog, every menu page, a game with moves and a pause, the high-score
+# page, quit; then a second start that quits from the dialog.
+# Usage: e2e.sh BIN_FOLDER [SCREENSHOT_FOLDER]
+set -euo pipefail
+
+bin="$1"
+shots="${2:-}"
+if [ -z "${DISPLAY:-}" ]; then
+  echo "no X display"
+  exit 77
+fi
+for tool in xdotool xwininfo; do
+  command -v "$tool" >/dev/null || { echo "$tool missing"; exit 77; }
+done
+
+# A private copy of the program folder: the run must not write into the build.
+work="$(mktemp -d /tmp/zirp-e2e-XXXXXX)"
+pid=""
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/program" "$work/current"
+cp "$bin/zirp" "$work/program/"
+cp -r "$bin/data" "$work/program/"
+cp -r "$bin/resources" "$work/program/"
+rm -f "$work/program/prefs.raw" "$work/program/data/"{s60,s5mn,smil,srelx}
+export SDL_AUDIODRIVER=dummy
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# The first visible window whose name is exactly $1, waiting up to 20 s.
+wait_window() {
+  local name="$1" id=""
+  for _ in $(seq 1 400); do
+    id="$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1 || true)"
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}
+
+# Presses at (x, y) of window $1: down, a few frames held, up.
+press() {
+  local window="$1" x="$2" y="$3"
+  xdotool mousemove --window "$window" "$x" "$y"
+  sleep 0.08
+  xdotool mousedown 1
+  sleep 0.12
+  xdotool mouseup 1
+  sleep 0.12
+}
+
+key() {
+  xdotool keydown "$1"
+  sleep 0.12
+  xdotool keyup "$1"
+  sleep 0.12
+}
+
+shot() {
+  if [ -n "$shots" ] && command -v import >/dev/null; then
+    mkdir -p "$shots"
+    import -window root "$shots/$1.png" || true
+  fi
+}
+
+# Waits for the game to end; fails unless it exits with 0.
+wait_exit() {
+  local code=0
+  for _ in $(seq 1 200); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the game did not end"
+  wait "$pid" || code=$?
+  pid=""
+  [ "$code" -eq 0 ] || fail "exit code $code"
+}
+
+bytes() { od -An -v -tu1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+
+# --- First run: a whole session ------------------------------------------------------
+cd "$work/current"
+"$work/program/zirp" &
+pid=$!
+dialog="$(wait_window 'Welcome to Zirp !')" || fail "no start-up dialog"
+sleep 0.3
+shot 01-dialog
+press "$dialog" 324 186  # "Ok"
+game="$(wait_window Zirp)" || fail "no game window"
+sleep 1.0
+shot 02-menu
+
+press "$game" 450 176  # how to play
+shot 03-panel
+press "$game" 450 204  # options
+press "$game" 180 277  # volume: slider position 50, volume 60
+shot 04-options
+press "$game" 450 260  # credits
+shot 05-credits
+press "$game" 450 233  # high scores
+press "$game" 250 127  # the million race's table
+shot 06-scores
+press "$game" 450 148  # setup
+press "$game" 200 210  # five minutes
+press "$game" 320 372  # hard
+shot 07-setup
+
+press "$game" 487 390  # play
+sleep 1.5
+shot 08-game
+# Moves: pairs of neighbouring gems across the board; some of them make runs.
+for row in 0 2 4 6; do
+  for column in 0 3 6 9; do
+    x=$((71 + 42 * column + 21))
+    y=$((90 + 42 * row + 21))
+    press "$game" "$x" "$y"
+    press "$game" $((x + 42)) "$y"
+    press "$game" "$x" $((y + 42))
+  done
+done
+shot 09-moves
+key p
+shot 10-pause
+key p
+sleep 0.3
+press "$game" 300 450  # leave
+sleep 1.5
+shot 11-back
+press "$game" 450 233  # high scores
+shot 12-scores
+press "$game" 440 290  # quit
+wait_exit
+
+prefs="$work/program/prefs.raw"
+[ -f "$prefs" ] || fail "no prefs.raw"
+[ "$(stat -c %s "$prefs")" -eq 16 ] || fail "prefs.raw is $(stat -c %s "$prefs") bytes"
+# volume 60, mode 1, difficulty 2, table 2
+[ "$(bytes "$prefs")" = "60 0 0 0 1 0 0 0 2 0 0 0 2 0 0 0" ] || fail "prefs.raw holds $(bytes "$prefs")"
+[ "$(bytes "$work/current/fullscreen.stt")" = "1" ] || fail "fullscreen.stt holds $(bytes "$work/current/fullscreen.stt")"
+for table in s60 s5mn smil srelx; do
+  file="$work/program/data/$table"
+  [ -f "$file" ] || fail "no $table"
+  [ "$(stat -c %s "$file")" -eq 324 ] || fail "$table is $(stat -c %s "$file") bytes"
+done
+ls "$work/program" "$work/program/data" | grep -q '\.tmp$' && fail "a temporary file was left"
+
+# --- Second run: "Quit" in the dialog writes fullscreen.stt and nothing else ----------
+rm "$work/current/fullscreen.stt"
+touch "$work/marker"
+sleep 1.1  # file times below this second count as older than the marker
+"$work/program/zirp" &
+pid=$!
+dialog="$(wait_window 'Welcome to Zirp !')" || fail "no start-up dialog on the second run"
+sleep 0.3
+press "$dialog" 228 186  # "Quit"
+wait_exit
+[ "$(bytes "$work/current/fullscreen.stt")" = "1" ] || fail "fullscreen.stt not written on quit"
+changed="$(find "$work/program" "$work/current" -newer "$work/marker" -type f | grep -v '/fullscreen.stt$' || true)"
+[ -z "$changed" ] || fail "written on quit: $changed"
+
+echo "e2e passed"
