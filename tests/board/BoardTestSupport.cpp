@@ -79,7 +79,7 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 
 std::string SoundTail(SoundId id) {
     std::string name = SoundFileName(id);
-    return name.substr(name.rfind('\\') + 1);
+    return "/" + name.substr(name.rfind('\\') + 1);
 }
 
 }  // namespace
