@@ -71,6 +71,9 @@ void PointerInFrame(int& x, int& y) {
     }
     int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(display.window, &windowWidth, &windowHeight);
+    // The desktop's position can lag behind (seen under Xvfb); a pointer that left
+    // the window must never read as inside it, or the game's own cursor stays on.
+    if (SDL_GetMouseFocus() != display.window && x >= 0 && y >= 0 && x < windowWidth && y < windowHeight) x = -1;
     SdlShared::Letterbox box =
         SdlShared::FitFrame(display.frameWidth, display.frameHeight, windowWidth, windowHeight);
     if (box.width <= 0 || box.height <= 0) return;
