@@ -1,0 +1,46 @@
+// The pictures and sounds the generator makes, one function per file family.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/artgen/Raster.h"
+
+inline constexpr int kGemCount = 7;
+inline constexpr int kGemSizePx = 42;
+
+// Board pieces (Gems.cpp).
+Canvas MakeGem(int kind, int size = kGemSizePx);  // kind 0..6
+Canvas MakeSelectionFrame();
+enum class Overlay { Bomb, Row, Column, Cross, Question };
+Canvas MakeOverlay(Overlay which);
+Canvas MakeMouseCursor();
+Canvas MakeIcon(int size);  // the program icon at any size
+
+// Fonts (Fonts.cpp).
+Canvas MakeClockFont();
+Canvas MakeScoreFont();
+Canvas MakeMenuFont();
+
+// Sheets and overlays (PlaySheet.cpp, MenuSheet.cpp).
+Canvas MakePlaySheet();
+Canvas MakeGameOver();
+Canvas MakeNameEntry(bool relaxed);
+Canvas MakeMenuSheet();
+Canvas MakeCredits();
+Canvas MakeLoading();
+
+// Start-up dialog (Dialog.cpp).
+Canvas MakeDialogPicture();
+Canvas MakeDialogFace();
+Canvas MakeDialogParts();
+
+// Sounds (Sounds.cpp): name without extension, samples at 44100 Hz.
+struct Sound {
+    std::string name;
+    std::vector<float> samples;
+};
+std::vector<Sound> MakeSounds();
+
+// Shared by the sheets: a small gem with an overlay, for legends and help.
+Canvas MakeGemWithOverlay(int kind, int overlay /* -1 none, else Overlay */);

@@ -1,0 +1,319 @@
+// The menu sheet (plain screen, lit screen 480 pixels lower, the pages beside
+// them) and the credits picture.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "shell/MenuLayout.h"
+#include "tools/artgen/Art.h"
+#include "tools/artgen/Theme.h"
+
+namespace {
+constexpr int kScreenW = 640, kScreenH = 480;
+
+const char* const kItemLabels[] = {"game setup", "how to play", "options", "high scores", "credits", "quit"};
+const char* const kModeNames[] = {"one minute", "five minutes", "million", "relaxed"};
+const char* const kModeLines[] = {"sixty seconds: score all you can", "five minutes for a grand score",
+                                  "race past a million points", "no clock: play at your own pace"};
+const char* const kDifficultyNames[] = {"easy", "normal", "hard"};
+const char* const kTabLabels[] = {"1 min", "5 min", "million", "relaxed"};
+const Rgba kGroupColors[] = {Hex(0x3fcf8e), Hex(0xffc45c), Hex(0xff5a6e)};
+
+// The menu without the setup page's content: sky, logo, the page card, items, play button.
+Canvas MenuBase(bool lit) {
+    Canvas c(kScreenW, kScreenH);
+    theme::NightSky(c, 0, 0, kScreenW, kScreenH, 4321);
+    theme::Logo(c, 492, 62, 58);
+    DrawText(c, "a jewel puzzle", 492, 112, theme::Body(12), Align::Center);
+    theme::GlassCard(c, 60, 78, 406, 448, 16, 0.8f);
+    for (int i = 0; i < 6; ++i) {
+        const KRect& r = kMenuItems[i].rect;
+        float cy = (r.y1 + r.y2 + 1) * 0.5f;
+        if (lit) {
+            FillRoundRect(c, float(r.x1), float(r.y1), float(r.x2 + 1), float(r.y2 + 1), (r.Height() + 1) * 0.5f,
+                          VerticalGradient(float(r.y1), float(r.y2), Hex(0xa98cff, 0.45f), Hex(0x6a3fd0, 0.35f)));
+            StrokeRoundRect(c, r.x1 + 0.5f, r.y1 + 0.5f, r.x2 + 0.5f, r.y2 + 0.5f, r.Height() * 0.5f, 1.0f,
+                            WithAlpha(theme::kWarm, 0.8f));
+        }
+        TextStyle s = lit ? theme::Lit(15) : theme::Plain(15);
+        if (lit) s.glowRadius = 2;
+        DrawText(c, kItemLabels[i], float(r.x1 + 8), cy, s, Align::Left);
+    }
+    // the play button: a round jewel with a triangle over its label
+    const KRect& disc = kPlayButtonRects[0];
+    const KRect& band = kPlayButtonRects[1];
+    float cx = (disc.x1 + disc.x2 + 1) * 0.5f, cy = (disc.y1 + disc.y2 + 1) * 0.5f, rad = 17.5f;
+    if (lit) {
+        Mask g = MaskOfShape(int(cx - 30), int(cy - 30), int(cx + 30), int(cy + 30),
+                             [=](float x, float y) { return CoverOf(SdCircle(x, y, cx, cy, rad)); });
+        DrawMask(c, Blurred(g, 3), Solid(WithAlpha(theme::kWarm, 0.8f)));
+    }
+    FillCircle(c, cx, cy, rad, VerticalGradient(cy - rad, cy + rad, lit ? Hex(0xffe08a) : Hex(0xb58cff),
+                                                lit ? Hex(0xff8a3d) : Hex(0x5a2fc0)));
+    FillCircle(c, cx, cy - 2, rad - 4, VerticalGradient(cy - rad, cy + rad, Hex(0xffffff, 0.35f), Hex(0xffffff, 0.0f)));
+    Mask ring = MaskOfShape(int(cx - rad) - 2, int(cy - rad) - 2, int(cx + rad) + 3, int(cy + rad) + 3,
+                            [=](float x, float y) { return CoverOf(std::fabs(SdCircle(x, y, cx, cy, rad - 0.5f)) - 0.7f); });
+    DrawMask(c, ring, Solid(lit ? Hex(0xfff4d6) : Hex(0xe0d6ff, 0.8f)));
+    std::vector<Vec2> tri = {{cx - 5.5f, cy - 9}, {cx - 5.5f, cy + 9}, {cx + 9.5f, cy}};
+    Mask t = MaskOfShape(int(cx - 12), int(cy - 12), int(cx + 13), int(cy + 13),
+                         [&](float x, float y) { return CoverOf(SdPolygon(x, y, tri)); });
+    DrawMask(c, Dilated(t, 1), Solid(Hex(0x2a0f55, 0.8f)));
+    DrawMask(c, t, Solid(Hex(0xffffff)));
+    TextStyle s = lit ? theme::Lit(15) : theme::Heading(15);
+    if (lit) s.glowRadius = 2;
+    DrawText(c, "play", (band.x1 + band.x2 + 1) * 0.5f, (band.y1 + band.y2 + 1) * 0.5f + 1, s, Align::Center);
+    return c;
+}
+
+// The setup page's mode rows and difficulty boxes; plain is the same, dimmed.
+Canvas SetupContent(bool lit) {
+    Canvas c(kScreenW, kScreenH);
+    for (int m = 0; m < 4; ++m) {
+        const KRect& r = kModeRows[m];
+        float top = float(r.y1), bottom = float(r.y2 + 1);
+        FillRoundRect(c, float(r.x1 + 1), top + 1, float(kSetupPageX + 246), bottom - 1, 10,
+                      VerticalGradient(top, bottom, Hex(0x8f7fff, 0.16f), Hex(0x5a46c8, 0.10f)));
+        StrokeRoundRect(c, r.x1 + 1.5f, top + 1.5f, kSetupPageX + 245.5f, bottom - 1.5f, 9, 1.0f, Hex(0xcfc6ff, 0.3f));
+        c.Draw(MakeGem(m == 0 ? 0 : m == 1 ? 2 : m == 2 ? 3 : 4, 28), kSetupPageX + 213, int(top + (bottom - top) * 0.5f - 14));
+        DrawText(c, kModeNames[m], float(r.x1 + 10), top + 13, lit ? theme::Heading(15) : theme::Plain(15));
+        DrawText(c, kModeLines[m], float(r.x1 + 10), top + 29, theme::Body(9.5f));
+    }
+    DrawText(c, "difficulty", kSetupPageX + 124.0f, 347, theme::Body(10), Align::Center);
+    for (int d = 0; d < 3; ++d) {
+        const KRect& r = kDifficultyBoxes[d];
+        float l = float(r.x1), t = float(r.y1), rr = float(r.x2 + 1), b = float(kSetupPageY + 245);
+        theme::PillButton(c, l, t + 1, rr, b, kDifficultyNames[d], 12, false);
+    }
+    return c;
+}
+
+// Marks left of the mode rows and under the difficulty boxes.
+void DrawMarks(Canvas& c, bool lit) {
+    for (const SheetMark& m : kModeMarks) {
+        float cx = m.x + m.sheetRect.Width() * 0.5f - 1, cy = m.y + m.sheetRect.Height() * 0.5f;
+        if (lit) {
+            Mask g = MaskOfShape(m.x - 2, m.y - 2, m.x + 22, m.y + 22,
+                                 [=](float x, float y) { return CoverOf(SdCircle(x, y, cx, cy, 5)); });
+            DrawMask(c, Blurred(g, 2), Solid(WithAlpha(theme::kWarm, 0.9f)));
+            FillCircle(c, cx, cy, 6, VerticalGradient(cy - 6, cy + 6, Hex(0xfff4d6), Hex(0xff9a3d)));
+            FillCircle(c, cx - 1.5f, cy - 2, 1.8f, Solid(Hex(0xffffff, 0.9f)));
+        } else {
+            Mask ring = MaskOfShape(m.x, m.y, m.x + 20, m.y + 20,
+                                    [=](float x, float y) { return CoverOf(std::fabs(SdCircle(x, y, cx, cy, 5.5f)) - 0.7f); });
+            DrawMask(c, ring, Solid(Hex(0xcfc6ff, 0.5f)));
+        }
+    }
+    for (const SheetMark& m : kDifficultyMarks) {
+        float cx = m.x + m.sheetRect.Width() * 0.5f, top = m.y + 4.0f;
+        std::vector<Vec2> tri = {{cx, top}, {cx + 7, top + 8}, {cx - 7, top + 8}};
+        if (lit) {
+            Mask g = MaskOfShape(m.x - 2, m.y, m.x + 24, m.y + 17, [&](float x, float y) { return CoverOf(SdPolygon(x, y, tri)); });
+            DrawMask(c, Blurred(g, 2), Solid(WithAlpha(theme::kWarm, 0.9f)));
+            FillPolygon(c, tri, VerticalGradient(top, top + 8, Hex(0xfff4d6), Hex(0xff9a3d)));
+        } else {
+            FillPolygon(c, tri, Solid(Hex(0xcfc6ff, 0.25f)));
+        }
+    }
+}
+
+Canvas PageBase(const Canvas& base, int x, int y, int w, int h) {
+    Canvas p = base.Crop(x, y, w, h);
+    theme::GlassCard(p, 2, 2, w - 2.0f, h - 3.0f, 14);
+    return p;
+}
+
+Canvas PanelPage(const Canvas& base) {
+    const SheetMark& pg = kPanelPage;
+    int w = pg.sheetRect.Width() + 1, h = pg.sheetRect.Height() + 1;
+    Canvas p = PageBase(base, pg.x, pg.y, w, h);
+    DrawText(p, "how to play", w * 0.5f, 24, theme::Heading(20), Align::Center);
+    const char* rules[] = {"swap two neighbouring gems to line up", "three or more of a kind. lines vanish, gems",
+                           "fall, and every cascade scores again."};
+    for (int i = 0; i < 3; ++i) DrawText(p, rules[i], 16, 52.0f + i * 15, theme::Body(10.5f));
+    DrawText(p, "special gems", 16, 104, theme::Plain(12));
+    const char* specials[] = {"bomb: clears the block around it", "row zapper: clears its whole row",
+                              "column zapper: clears its column", "cross: clears its row and column",
+                              "question: a surprise special"};
+    const int kinds[] = {0, 2, 4, 1, 3};
+    for (int i = 0; i < 5; ++i) {
+        int y = 116 + i * 40;
+        p.Draw(MakeGemWithOverlay(kinds[i], i), 14, y);
+        DrawText(p, specials[i], 64, y + 21.0f, theme::Body(10.5f));
+    }
+    DrawText(p, "F1 new game   P pause   Esc leave", w * 0.5f, h - 22.0f, theme::Lit(11), Align::Center);
+    return p;
+}
+
+Canvas OptionsPage(const Canvas& base, bool resetLit) {
+    const SheetMark& pg = kOptionsPage;
+    int w = pg.sheetRect.Width() + 1, h = pg.sheetRect.Height() + 1;
+    Canvas p = PageBase(base, pg.x, pg.y, w, h);
+    DrawText(p, "options", w * 0.5f, 24, theme::Heading(20), Align::Center);
+    const SheetMark& rl = kResetLit;
+    float bl = float(rl.x - pg.x), bt = float(rl.y - pg.y);
+    theme::PillButton(p, bl, bt, bl + rl.sheetRect.Width(), bt + rl.sheetRect.Height(), "reset high scores", 13, resetLit);
+    // the volume slider's groove, centred under the knob's path
+    float gx = kKnobX + (kKnobSheetRect.Width()) * 0.5f - pg.x;
+    float gt = float(kSliderTopY - pg.y) - 4, gb = float(kSliderTopY + kSliderMaxPos - pg.y) + 4;
+    FillRoundRect(p, gx - 4, gt, gx + 4, gb, 4, VerticalGradient(gt, gb, Hex(0xffc45c, 0.55f), Hex(0x3a2a8a, 0.6f)));
+    StrokeRoundRect(p, gx - 4.5f, gt - 0.5f, gx + 4.5f, gb + 0.5f, 4.5f, 1.0f, Hex(0xcfc6ff, 0.6f));
+    for (int k = 0; k <= 10; ++k) {
+        float y = gt + 4 + k * (gb - gt - 8) / 10;
+        StrokeLine(p, {gx + 8, y}, {gx + (k % 5 == 0 ? 15.0f : 12.0f), y}, 1.0f, Hex(0xcfc6ff, 0.5f));
+    }
+    DrawText(p, "loud", gx + 22, gt + 5, theme::Body(10));
+    DrawText(p, "quiet", gx + 22, gb - 5, theme::Body(10));
+    DrawText(p, "volume", gx - 16, (gt + gb) * 0.5f, theme::Plain(13), Align::Right);
+    const char* help[] = {"drag the gem on the", "slider to set how loud", "the game sounds"};
+    for (int i = 0; i < 3; ++i) DrawText(p, help[i], gx + 70, (gt + gb) * 0.5f - 16 + i * 15.0f, theme::Body(10));
+    return p;
+}
+
+Canvas Knob() {
+    Canvas c(kKnobSheetRect.Width(), kKnobSheetRect.Height());
+    float cx = c.Width() * 0.5f, cy = c.Height() * 0.5f;
+    FillCircle(c, cx, cy + 0.5f, 7, Solid(Hex(0x000000, 0.4f)));
+    FillCircle(c, cx, cy, 6.5f, VerticalGradient(cy - 7, cy + 7, Hex(0xfff4d6), Hex(0xff8a3d)));
+    Mask ring = MaskOfShape(0, 0, c.Width(), c.Height(),
+                            [=](float x, float y) { return CoverOf(std::fabs(SdCircle(x, y, cx, cy, 6.5f)) - 0.5f); });
+    DrawMask(c, ring, Solid(Hex(0x6a2a10)));
+    FillCircle(c, cx - 2, cy - 2, 1.8f, Solid(Hex(0xffffff, 0.9f)));
+    return c;
+}
+
+Canvas ScoresPage(const Canvas& base, bool tabsLit) {
+    const SheetMark& pg = kScoresPage;
+    int w = pg.sheetRect.Width() + 1, h = pg.sheetRect.Height() + 1;
+    Canvas p = base.Crop(pg.x, pg.y, w, h);
+    theme::GlassCard(p, 2, 14, w - 2.0f, h - 3.0f, 14);
+    for (int t = 0; t < 4; ++t) {
+        const ScoreTab& tab = kScoreTabs[t];
+        float l = float(tab.rect.x1 - pg.x), r = float(tab.rect.x2 + 1 - pg.x);
+        float top = float(tabsLit ? tab.y - pg.y + 1 : tab.rect.y1 - pg.y), b = float(tab.rect.y2 + 1 - pg.y);
+        FillRoundRect(p, l + 1, top, r - 1, b + 6, 7,
+                      VerticalGradient(top, b, tabsLit ? Hex(0xa98cff, 0.9f) : Hex(0x6c5cd6, 0.55f),
+                                       tabsLit ? Hex(0x7a4fe0, 0.9f) : Hex(0x3b2a8f, 0.55f)));
+        StrokeRoundRect(p, l + 1.5f, top + 0.5f, r - 1.5f, b + 6, 7, 1.0f,
+                        tabsLit ? WithAlpha(theme::kWarm, 0.95f) : Hex(0xcfc6ff, 0.5f));
+        TextStyle s = tabsLit ? theme::Lit(11) : theme::Plain(11);
+        if (tabsLit) s.glowRadius = 1;
+        DrawText(p, kTabLabels[t], (l + r) * 0.5f, (top + b) * 0.5f + 1, s, Align::Center);
+    }
+    // the light table under the dark menu alphabet
+    float fl = 100.0f - pg.x, ft = 142.0f - pg.y, fr = 369.0f - pg.x, fb = 374.0f - pg.y;
+    theme::FrostPanel(p, fl, ft, fr, fb, 8);
+    const float groupTop[] = {146, 228, 310}, groupBottom[] = {212, 294, 372};
+    for (int g = 0; g < 3; ++g) {
+        FillRoundRect(p, fl + 3, groupTop[g] - pg.y, fl + 6, groupBottom[g] - pg.y, 1.5f, Solid(kGroupColors[g]));
+        if (g > 0) StrokeLine(p, {fl + 10, groupTop[g] - 6.0f - pg.y}, {fr - 8, groupTop[g] - 6.0f - pg.y}, 1.0f, Hex(0x241552, 0.25f));
+    }
+    float ly = fb + 17;
+    float lx = 30;
+    for (int g = 0; g < 3; ++g) {
+        FillCircle(p, lx, ly, 4, Solid(kGroupColors[g]));
+        lx += 10 + DrawText(p, kDifficultyNames[g], lx + 8, ly, theme::Body(11)) + 30;
+    }
+    return p;
+}
+
+std::string MailAddress() {
+    std::string s = kMakerMailLink;
+    size_t a = s.find(':') + 1, q = s.find('?');
+    return s.substr(a, q == std::string::npos ? std::string::npos : q - a);
+}
+
+std::string WebHost() {
+    std::string s = kMakerWebAddress;
+    size_t a = s.find("//");
+    s = a == std::string::npos ? s : s.substr(a + 2);
+    while (!s.empty() && s.back() == '/') s.pop_back();
+    return s;
+}
+
+void Underlined(Canvas& c, const std::string& text, float x, float cy, float size, Align align) {
+    TextStyle s = theme::Body(size);
+    s.top = s.bottom = theme::kLink;
+    int w = DrawText(c, text, x, cy, s, align);
+    float l = align == Align::Center ? x - w * 0.5f : x;
+    StrokeLine(c, {l, cy + size * 0.55f}, {l + w, cy + size * 0.55f}, 1.0f, WithAlpha(theme::kLink, 0.8f));
+}
+}  // namespace
+
+Canvas MakeMenuSheet() {
+    Canvas sheet(1024, 1024);
+    Canvas base = MenuBase(false);
+    Canvas plain = base;
+    plain.Draw(SetupContent(false), 0, 0, 0.45f);
+    DrawMarks(plain, false);
+    Canvas lit = MenuBase(true);
+    lit.Draw(SetupContent(true), 0, 0);
+    DrawMarks(lit, true);
+    sheet.CopyFrom(plain, 0, 0, kScreenW, kScreenH, 0, 0);
+    sheet.CopyFrom(lit, 0, 0, kScreenW, kScreenH, 0, kMenuLitOffsetPx);
+
+    Canvas panel = PanelPage(base);
+    sheet.CopyFrom(panel, 0, 0, panel.Width(), panel.Height(), kPanelPage.sheetRect.x1, kPanelPage.sheetRect.y1);
+
+    Canvas options = OptionsPage(base, false);
+    sheet.CopyFrom(options, 0, 0, options.Width(), options.Height(), kOptionsPage.sheetRect.x1, kOptionsPage.sheetRect.y1);
+    Canvas optionsLit = OptionsPage(base, true);
+    sheet.CopyFrom(optionsLit, kResetLit.x - kOptionsPage.x, kResetLit.y - kOptionsPage.y, kResetLit.sheetRect.Width(),
+                   kResetLit.sheetRect.Height(), kResetLit.sheetRect.x1, kResetLit.sheetRect.y1);
+    Canvas knob = Knob();
+    sheet.CopyFrom(knob, 0, 0, knob.Width(), knob.Height(), kKnobSheetRect.x1, kKnobSheetRect.y1);
+
+    Canvas scores = ScoresPage(base, false);
+    sheet.CopyFrom(scores, 0, 0, scores.Width(), scores.Height(), kScoresPage.sheetRect.x1, kScoresPage.sheetRect.y1);
+    Canvas scoresLit = ScoresPage(base, true);
+    for (const ScoreTab& t : kScoreTabs)
+        sheet.CopyFrom(scoresLit, t.x - kScoresPage.x, t.y - kScoresPage.y, t.litSheet.Width(), t.litSheet.Height(),
+                       t.litSheet.x1, t.litSheet.y1);
+    return sheet;
+}
+
+Canvas MakeCredits() {
+    // Picture column px is shown at screen x px - kCreditsSourceX + kCreditsX.
+    const int w = 338, h = 296;
+    const int sx = kCreditsX - kCreditsSourceX, sy = kCreditsY;
+    Canvas c = MenuBase(false).Crop(sx, sy, w, h);
+    theme::GlassCard(c, kCreditsSourceX + 2.0f, 2, w - 2.0f, h - 3.0f, 14);
+    float mid = kCreditsSourceX + (w - kCreditsSourceX) * 0.5f;
+    DrawText(c, "credits", mid, 26, theme::Heading(20), Align::Center);
+
+    // mail link
+    KRect mail = {kMailLinkHotSpot.x1 - sx, kMailLinkHotSpot.y1 - sy, kMailLinkHotSpot.x2 - sx, kMailLinkHotSpot.y2 - sy};
+    FillRoundRect(c, mail.x1 + 1.0f, mail.y1 + 1.0f, float(mail.x2), float(mail.y2), 8, Solid(Hex(0x8fd3ff, 0.10f)));
+    StrokeRoundRect(c, mail.x1 + 1.5f, mail.y1 + 1.5f, mail.x2 - 0.5f, mail.y2 - 0.5f, 8, 1.0f, WithAlpha(theme::kLink, 0.6f));
+    float ex = mail.x1 + 8.0f, ey = mail.y1 + 9.0f;
+    FillRoundRect(c, ex, ey, ex + 24, ey + 17, 2.5f, Solid(Hex(0xe8f6ff)));
+    StrokeLine(c, {ex + 1, ey + 1.5f}, {ex + 12, ey + 10}, 1.3f, Hex(0x2a5f9e));
+    StrokeLine(c, {ex + 23, ey + 1.5f}, {ex + 12, ey + 10}, 1.3f, Hex(0x2a5f9e));
+    TextStyle linkHead = theme::Plain(12);
+    linkHead.top = Hex(0xffffff); linkHead.bottom = theme::kLink;
+    DrawText(c, "write to us", ex + 32, mail.y1 + 12.0f, linkHead);
+    Underlined(c, MailAddress(), ex + 32, mail.y1 + 27.0f, 9.5f, Align::Left);
+
+    const char* lines[] = {"Zirp: pictures, sounds, code", "and puzzles, all made by", "the zirp team.",
+                           "thank you for playing!"};
+    for (int i = 0; i < 4; ++i)
+        DrawText(c, lines[i], mid, 118.0f + i * 16, i == 3 ? theme::Lit(12) : theme::Body(11.5f), Align::Center);
+
+    // web link
+    KRect web = {kWebLinkHotSpot.x1 - sx, kWebLinkHotSpot.y1 - sy, kWebLinkHotSpot.x2 - sx, kWebLinkHotSpot.y2 - sy};
+    FillRoundRect(c, web.x1 + 1.0f, web.y1 + 1.0f, float(web.x2), float(web.y2), 10, Solid(Hex(0x8fd3ff, 0.10f)));
+    StrokeRoundRect(c, web.x1 + 1.5f, web.y1 + 1.5f, web.x2 - 0.5f, web.y2 - 0.5f, 10, 1.0f, WithAlpha(theme::kLink, 0.6f));
+    float gx = (web.x1 + web.x2) * 0.5f, gy = web.y1 + 24.0f, gr = 13;
+    FillCircle(c, gx, gy, gr, VerticalGradient(gy - gr, gy + gr, Hex(0x8fd3ff), Hex(0x2a6fc9)));
+    Mask lines2 = MaskOfShape(int(gx - gr) - 1, int(gy - gr) - 1, int(gx + gr) + 2, int(gy + gr) + 2, [=](float x, float y) {
+        float d = std::fabs(SdCircle(x, y, gx, gy, gr - 0.5f)) - 0.6f;
+        d = std::min(d, std::fabs(y - gy) - 0.5f);
+        d = std::min(d, std::fabs(x - gx) - 0.5f);
+        float ex2 = (x - gx) / (gr * 0.5f), ey2 = (y - gy) / gr;
+        d = std::min(d, (std::fabs(std::sqrt(ex2 * ex2 + ey2 * ey2) - 1.0f) * gr * 0.5f) - 0.5f);
+        return SdCircle(x, y, gx, gy, gr) < 0 ? CoverOf(d) : 0.0f;
+    });
+    DrawMask(c, lines2, Solid(Hex(0xffffff, 0.75f)));
+    DrawText(c, "visit our web page", gx, web.y1 + 52.0f, linkHead, Align::Center);
+    Underlined(c, WebHost(), gx, web.y1 + 68.0f, 10, Align::Center);
+    return c;
+}

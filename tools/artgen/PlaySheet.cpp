@@ -1,0 +1,147 @@
+// The play screen's atlas (background, lit buttons, pause panel, mode captions,
+// re-deal banner), the game-over and name-entry overlays and the loading picture.
+#include <algorithm>
+#include <cmath>
+
+#include "board/ButtonBarLayout.h"
+#include "play/PlayLayout.h"
+#include "tools/artgen/Art.h"
+#include "tools/artgen/Theme.h"
+
+namespace {
+constexpr int kScreenW = 640, kScreenH = 480;
+constexpr int kBoardLeft = 71, kBoardTop = 90, kCellPx = 42, kColumns = 12, kRows = 8;
+
+const char* const kBarLabels[] = {"new game", "hint", "leave"};
+const char* const kCaptionLabels[kGameModeCount] = {"1 min", "5 min", "million", "relax"};
+
+Canvas PlayScreen(bool lit) {
+    Canvas c(kScreenW, kScreenH);
+    theme::NightSky(c, 0, 0, kScreenW, kScreenH, 1234);
+    theme::Logo(c, 320, 42, 44);
+    // mode caption and clock sit in two pills on the line y = 37
+    theme::GlassCard(c, 12, 30, 100, 60, 12);
+    theme::SkyLabel(c, "mode", 56, 21, 9, false, Align::Center);
+    theme::GlassCard(c, 550, 30, 636, 60, 12);
+    theme::SkyLabel(c, "time", 593, 21, 9, false, Align::Center);
+    theme::BoardWell(c, kBoardLeft, kBoardTop, kColumns, kRows, kCellPx);
+    for (int i = 0; i < 3; ++i) {
+        const KRect& r = kBarButtons[i].rect;
+        theme::PillButton(c, float(r.x1), float(r.y1), float(r.x2 + 1), float(r.y2 + 1), kBarLabels[i], 12, lit);
+    }
+    theme::GlassCard(c, kScoreX - 8.0f, kScoreY - 6.0f, 634, kScoreY + 30.0f, 14);
+    theme::SkyLabel(c, "score", kScoreX - 14.0f, kScoreY + 12.0f, 12, false, Align::Right);
+    return c;
+}
+
+// Draws onto its own canvas the size of the rectangle, so nothing spills over.
+void Stamp(Canvas& sheet, const KRect& r, const Canvas& art) { sheet.CopyFrom(art, 0, 0, r.Width(), r.Height(), r.x1, r.y1); }
+
+Canvas PausePanel(const Canvas& screen) {
+    const KRect& r = kPausePanelAtlasRect;
+    Canvas p = screen.Crop(kPausePanelX, kPausePanelY, r.Width() + 1, r.Height() + 1);
+    FillRoundRect(p, 0, 0, float(p.Width()), float(p.Height()), 8, Solid(Hex(0x070418, 0.78f)));
+    float w = float(p.Width()), h = float(p.Height());
+    theme::GlassCard(p, 40, 40, w - 40, h - 40, 20);
+    theme::Logo(p, w * 0.5f, 92, 34);
+    DrawText(p, "paused", w * 0.5f, 146, theme::Heading(38), Align::Center);
+    DrawText(p, "the clock stands still", w * 0.5f, 190, theme::Body(14), Align::Center);
+    DrawText(p, "press P to play on", w * 0.5f, 214, theme::Lit(16), Align::Center);
+    for (int k = 0; k < kGemCount; ++k) p.Draw(MakeGem(k, 30), int(w * 0.5f - 3.5f * 36 + k * 36 + 3), 246);
+    return p;
+}
+
+Canvas Caption(int mode) {
+    const KRect& r = kModeCaptions[mode].atlasRect;
+    Canvas c(r.Width(), r.Height());
+    TextStyle s = theme::Plain(12);
+    s.top = Hex(0xffffff);
+    s.bottom = Hex(0xffe1a6);
+    s.glow = Hex(0xb06cff, 0.7f);
+    s.glowRadius = 2;
+    for (float size = 12; size > 7; size -= 0.5f) {
+        s.size = size;
+        if (TextMask(kCaptionLabels[mode], size).w <= r.Width() - 4) break;
+    }
+    DrawText(c, kCaptionLabels[mode], r.Width() * 0.5f, r.Height() * 0.5f, s, Align::Center);
+    return c;
+}
+
+Canvas Banner() {
+    const KRect& r = kRedealBannerAtlasRect;
+    Canvas c(r.Width(), r.Height());
+    float w = float(r.Width()), h = float(r.Height());
+    FillRoundRect(c, 1, 1, w - 1, h - 1, h * 0.5f - 1, VerticalGradient(0, h, Hex(0x7b4dff, 0.92f), Hex(0x3a1a9e, 0.92f)));
+    StrokeRoundRect(c, 2, 2, w - 2, h - 2, h * 0.5f - 2, 1.6f, theme::kWarm);
+    FillShape(c, 0, 0, int(w), int(h * 0.5f),
+              [=](float x, float y) { return CoverOf(SdRoundRect(x, y, 4, 4, w - 4, h - 4, h * 0.5f - 4)); },
+              VerticalGradient(0, h * 0.5f, Hex(0xffffff, 0.25f), Hex(0xffffff, 0)));
+    DrawText(c, "no moves left: new board +1000", w * 0.5f, h * 0.5f, theme::Lit(16), Align::Center);
+    return c;
+}
+
+// A dark card with a warm border, nearly opaque so its text reads over the gems.
+void OverlayCard(Canvas& c) {
+    float w = float(c.Width()), h = float(c.Height());
+    Mask sh = MaskOfShape(0, 0, c.Width(), c.Height(),
+                          [=](float x, float y) { return CoverOf(SdRoundRect(x, y, 8, 10, w - 8, h - 4, 20)); });
+    DrawMask(c, Blurred(sh, 2), Solid(Hex(0x000000, 0.5f)));
+    FillRoundRect(c, 6, 6, w - 6, h - 8, 20, VerticalGradient(6, h, Hex(0x2a1a72, 0.95f), Hex(0x140a3c, 0.95f)));
+    FillShape(c, 6, 6, int(w - 6), int(h * 0.4f),
+              [=](float x, float y) { return CoverOf(SdRoundRect(x, y, 8, 8, w - 8, h - 10, 18)); },
+              VerticalGradient(6, h * 0.4f, Hex(0xffffff, 0.12f), Hex(0xffffff, 0)));
+    StrokeRoundRect(c, 7, 7, w - 7, h - 9, 19, 1.6f, WithAlpha(theme::kWarm, 0.9f));
+}
+}  // namespace
+
+Canvas MakePlaySheet() {
+    Canvas sheet(1024, 1024);
+    Canvas plain = PlayScreen(false);
+    Canvas lit = PlayScreen(true);
+    sheet.CopyFrom(plain, 0, 0, kScreenW, kScreenH, 0, 0);
+    for (const BarButton& b : kBarButtons)
+        sheet.CopyFrom(lit, b.rect.x1, b.rect.y1, b.rect.Width() + 1, b.rect.Height() + 1, b.rect.x1,
+                       b.rect.y1 + kLitOffsetPx);
+    Canvas pause = PausePanel(plain);
+    sheet.CopyFrom(pause, 0, 0, pause.Width(), pause.Height(), kPausePanelAtlasRect.x1, kPausePanelAtlasRect.y1);
+    for (int m = 0; m < kGameModeCount; ++m) Stamp(sheet, kModeCaptions[m].atlasRect, Caption(m));
+    Stamp(sheet, kRedealBannerAtlasRect, Banner());
+    return sheet;
+}
+
+Canvas MakeGameOver() {
+    Canvas c(360, 190);
+    OverlayCard(c);
+    DrawText(c, "game over", 180, 62, theme::Heading(40), Align::Center);
+    DrawText(c, "F1 or new game: play again", 180, 112, theme::Body(14), Align::Center);
+    DrawText(c, "Esc or leave: back to the menu", 180, 138, theme::Body(14), Align::Center);
+    return c;
+}
+
+Canvas MakeNameEntry(bool relaxed) {
+    // Placed by the overlay rule at ((640 - 400) / 2, (357 - 220) / 2 + 77) = (120, 145),
+    // so the name typed at (232, 314) lands in the field below.
+    Canvas c(400, 220);
+    OverlayCard(c);
+    const int ox = 120, oy = 145;
+    DrawText(c, relaxed ? "a fine relaxed game" : "well played!", 200, 46, theme::Heading(28), Align::Center);
+    DrawText(c, relaxed ? "your score earns a place in the relaxed table" : "your result earns a place in the table",
+             200, 86, theme::Body(13), Align::Center);
+    DrawText(c, "type your name, then press Enter", 200, 110, theme::Lit(14), Align::Center);
+    float fl = kNameX - 8.0f - ox, ft = kNameY - 6.0f - oy;
+    theme::FrostPanel(c, fl, ft, fl + 228, ft + 22, 6);
+    DrawText(c, "name", fl - 8, ft + 11, theme::Plain(13), Align::Right);
+    DrawText(c, relaxed ? "Esc leaves without a name" : "Esc leaves without saving", 200, 200 - 4, theme::Body(11),
+             Align::Center);
+    return c;
+}
+
+Canvas MakeLoading() {
+    Canvas c(301, 141);  // odd width: rows of the file carry padding
+    theme::NightSky(c, 0, 0, c.Width(), c.Height(), 77, 2.0f);
+    StrokeRoundRect(c, 1.5f, 1.5f, c.Width() - 1.5f, c.Height() - 1.5f, 6, 1.0f, Hex(0xcfc6ff, 0.6f));
+    theme::Logo(c, 150, 56, 50);
+    DrawText(c, "polishing the gems...", 150, 108, theme::Body(13), Align::Center);
+    for (int k = 0; k < kGemCount; ++k) c.Draw(MakeGem(k, 14), 150 - 56 + k * 16, 120);
+    return c;
+}
