@@ -27,7 +27,7 @@ std::vector<Vec2> Outline(int kind, float cx, float cy, float r) {
     std::vector<Vec2> p;
     const GemLook& look = kLooks[kind];
     if (kind == 1) {  // emerald cut: a tall octagon with clipped corners
-        float hw = r * 0.78f, hh = r * 0.98f, k = r * 0.32f;
+        float hw = r * 0.66f, hh = r * 1.0f, k = r * 0.26f;
         p = {{cx - hw + k, cy - hh}, {cx + hw - k, cy - hh}, {cx + hw, cy - hh + k}, {cx + hw, cy + hh - k},
              {cx + hw - k, cy + hh}, {cx - hw + k, cy + hh}, {cx - hw, cy + hh - k}, {cx - hw, cy - hh + k}};
     } else if (kind == 5) {  // five-pointed star
@@ -44,7 +44,7 @@ std::vector<Vec2> Outline(int kind, float cx, float cy, float r) {
             p.push_back({cx + x * r / 16.5f, cy + (y + 2.5f) * r / 16.5f});
         }
     } else {
-        float scaleY = look.sides == 3 ? 1.08f : 1.0f;
+        float scaleY = look.sides == 3 ? 1.08f : (look.sides == 6 ? 0.84f : 1.0f);
         float shiftY = look.sides == 3 ? r * 0.18f : 0.0f;
         for (int i = 0; i < look.sides; ++i) {
             float a = (look.rotationDeg * kPi / 180) + 2 * kPi * i / look.sides;
@@ -246,6 +246,10 @@ Canvas MakeMouseCursor() {
     DrawMask(c, Dilated(m, 1), Solid(Hex(0x1a0b3d)));
     DrawMask(c, m, VerticalGradient(3, 27, Hex(0xffffff), Hex(0xd5c8ff)));
     FillCircle(c, 7.2f, 15.5f, 1.6f, Solid(Hex(0xa54dff, 0.9f)));
+    // nothing above or left of the tip's outline, so the tip reads as the hot spot
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x)
+            if (x < 2 || y < 2) c.Set(x, y, Rgba{});
     return c;
 }
 

@@ -1,0 +1,82 @@
+// Every generated file loads through the kit's own loaders on the headless
+// platform: pictures through the TGA reader or the platform's BMP path, sounds
+// through the sample loader on the dummy audio driver.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "kit/KGraphic.h"
+#include "kit/KSample.h"
+#include "kit/KScreen.h"
+#include "kit/platform/headless/Headless.h"
+#include "tests/art/ArtFiles.h"
+
+using namespace arttest;
+
+namespace {
+
+class ArtLoad : public testing::Test {
+protected:
+    void SetUp() override {
+        Headless::Reset();
+        screen_ = new KScreen();
+        ASSERT_TRUE(screen_->CreateGameWindow(640, 480, 16, true, "Zirp"));
+    }
+    void TearDown() override {
+        delete screen_;
+        Headless::Reset();
+    }
+    KScreen* screen_ = nullptr;
+};
+
+const char* const kPictures[] = {
+    "data/menu.tga",       "data/ingame.tga",    "data/credits.tga",   "data/gems/default/gem01.tga",
+    "data/gems/default/gem02.tga", "data/gems/default/gem03.tga", "data/gems/default/gem04.tga",
+    "data/gems/default/gem05.tga", "data/gems/default/gem06.tga", "data/gems/default/gem07.tga",
+    "data/select.tga",     "data/bomb.tga",      "data/horiz.tga",     "data/verti.tga",
+    "data/xzap.tga",       "data/question.tga",  "data/timenmb.tga",   "data/numbers.tga",
+    "data/highscalp.tga",  "data/gameover.tga",  "data/entername.tga", "data/enternamer.tga",
+    "data/mouse.tga",      "data/loading.bmp",   "resources/dialog.bmp", "resources/dialogface.bmp",
+    "resources/dialogparts.bmp",
+};
+
+// The texels the kit made match the file's pixels, top row first: this catches a
+// picture stored upside down or a BMP whose row padding shears it.
+TEST_F(ArtLoad, EveryPictureLoadsUprightThroughTheKit) {
+    for (const char* name : kPictures) {
+        SCOPED_TRACE(name);
+        std::string path = BinDir() + "/" + name;
+        std::string n = name;
+        Picture expected = n.substr(n.size() - 4) == ".bmp" ? ReadBmp(path) : ReadTga(path);
+        ASSERT_TRUE(expected.Ok());
+        KGraphic picture;
+        ASSERT_TRUE(picture.LoadPicture(path.c_str(), true, true, true));
+        EXPECT_TRUE(Headless::MessageBoxes().empty());
+        ASSERT_EQ(int(picture.GetWidth()), expected.width);
+        ASSERT_EQ(int(picture.GetHeight()), expected.height);
+        const uint8_t* texels = picture.GetKeptPixels();
+        ASSERT_NE(texels, nullptr);
+        int side = int(picture.GetTextureSide());
+        long mismatches = 0;
+        for (int y = 0; y < expected.height; ++y)
+            for (int x = 0; x < expected.width; ++x) {
+                const uint8_t* t = texels + (size_t(y) * side + x) * 4;
+                const uint8_t* e = expected.At(x, y);
+                for (int k = 0; k < 4; ++k) mismatches += t[k] != e[k];
+            }
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
+TEST_F(ArtLoad, EverySoundLoadsThroughTheSampleLoader) {
+    const char* names[] = {"click", "good", "zirp", "hint", "nohint", "thunder", "bomb", "lifeup"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        KSample sample;
+        std::string path = DataFile(std::string("audio/") + name + ".wav");
+        EXPECT_TRUE(sample.Load(path.c_str(), false)) << sample.GetLastError();
+    }
+}
+
+}  // namespace
