@@ -2,6 +2,7 @@
 // seed, a board at rest holds no run and no hole, and one seed gives one game.
 #include "tests/board/BoardTestSupport.h"
 
+#include <array>
 #include <random>
 
 #include "board/Random.h"
