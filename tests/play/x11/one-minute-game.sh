@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# A whole one-minute game of the real program on an X display, played by a
+# scripted player with xdotool: it reads the board off the screen and makes
+# moves, buys a hint, pauses, lets the clock run out, types its name in the
+# game-over overlay and finds it on the high-score page and in data/s60.
+# Usage: one-minute-game.sh BIN_FOLDER FIND_MOVE [SCREENSHOT_FOLDER]
+set -euo pipefail
+
+bin="$1"
+find_move="$2"
+shots="${3:-}"
+if [ -z "${DISPLAY:-}" ]; then
+  echo "no X display"
+  exit 77
+fi
+for tool in xdotool import; do
+  command -v "$tool" >/dev/null || { echo "$tool missing"; exit 77; }
+done
+
+work="$(mktemp -d /tmp/zirp-one-minute-XXXXXX)"
+pid=""
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/program" "$work/current"
+cp "$bin/zirp" "$work/program/"
+cp -r "$bin/data" "$work/program/"
+cp -r "$bin/resources" "$work/program/"
+rm -f "$work/program/data/"{s60,s5mn,smil,srelx}
+# Volume 100, one minute, hard (third place: 10 points), the one-minute table.
+printf '\x64\0\0\0\0\0\0\0\x02\0\0\0\0\0\0\0' >"$work/program/prefs.raw"
+export SDL_AUDIODRIVER=dummy
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+wait_window() {
+  local name="$1" id=""
+  for _ in $(seq 1 400); do
+    id="$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1 || true)"
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}
+
+# Held for a few frames: the game polls once a frame.
+press() {
+  xdotool mousemove --window "$game" "$1" "$2"
+  sleep 0.06
+  xdotool mousedown 1
+  sleep 0.08
+  xdotool mouseup 1
+  sleep 0.06
+}
+
+key() {
+  xdotool keydown "$1"
+  sleep 0.1
+  xdotool keyup "$1"
+  sleep 0.1
+}
+
+shot() {
+  if [ -n "$shots" ]; then
+    mkdir -p "$shots"
+    import -window root "$shots/$1.png" || true
+  fi
+}
+
+now_ms() { date +%s%3N; }
+
+# One move read off the screen; false when none was seen.
+move() {
+  local found
+  found="$({ import -window "$game" -depth 8 rgb:- 2>/dev/null; sleep 0.1
+              import -window "$game" -depth 8 rgb:- 2>/dev/null; } | "$find_move" || true)"
+  [ -n "$found" ] || return 1
+  read -r c1 r1 c2 r2 <<<"$found"
+  press $((71 + 42 * c1 + 21)) $((90 + 42 * r1 + 21))
+  press $((71 + 42 * c2 + 21)) $((90 + 42 * r2 + 21))
+  sleep 0.3  # the exchange starts
+  moves=$((moves + 1))
+}
+
+cd "$work/current"
+"$work/program/zirp" &
+pid=$!
+dialog="$(wait_window 'Welcome to Zirp !')" || fail "no start-up dialog"
+sleep 0.3
+xdotool mousemove --window "$dialog" 324 186 && sleep 0.06 && xdotool mousedown 1 && sleep 0.08 && xdotool mouseup 1
+game="$(wait_window Zirp)" || fail "no game window"
+sleep 1.0
+
+press 487 390  # play
+sleep 1.0      # the spin into the game
+start="$(now_ms)"
+paused_ms=0
+moves=0
+shot 01-start
+
+played_ms() { echo $(($(now_ms) - start - paused_ms)); }
+
+while [ "$(played_ms)" -lt 15000 ]; do move || sleep 0.1; done
+press 223 451  # hint
+sleep 0.4
+shot 02-hint
+key p
+pause_from="$(now_ms)"
+sleep 0.5
+shot 03-pause
+sleep 2.5
+key p
+paused_ms=$(($(now_ms) - pause_from))
+while [ "$(played_ms)" -lt 40000 ]; do move || sleep 0.1; done
+shot 04-play
+while [ "$(played_ms)" -lt 57000 ]; do move || sleep 0.1; done
+xdotool mousemove --window "$game" 600 420
+# The 61st second of play ends the game; the overlay grows in for 51 frames.
+while [ "$(played_ms)" -lt 63500 ]; do sleep 0.2; done
+shot 05-over
+for letter in z e d; do key "$letter"; done
+sleep 0.3
+shot 06-name
+key Return
+sleep 1.0
+shot 07-confirmed
+key Escape
+sleep 1.5  # the spin back to the menu
+press 450 233  # high scores
+press 136 127  # the one-minute table
+sleep 0.3
+shot 08-scores
+press 440 290  # quit
+for _ in $(seq 1 200); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
+kill -0 "$pid" 2>/dev/null && fail "the game did not end"
+wait "$pid" || fail "exit code $?"
+pid=""
+
+echo "moves made: $moves"
+[ "$moves" -ge 3 ] || fail "the scripted player found only $moves moves"
+table="$work/program/data/s60"
+[ "$(stat -c %s "$table")" -eq 324 ] || fail "s60 is not 324 bytes"
+# Hard is entries 6..8: bytes 216..323.
+tail -c 108 "$table" | grep -aq 'zed' || fail "the typed name is not among the hard places"
+echo "one-minute game passed"
