@@ -39,6 +39,7 @@ Box FreeBox(const GlyphRecord* table, int i) {
 
 struct FontLook {
     int capHeightPx;   // ink height of a capital or a digit, outline included
+    int digitHeightPx = 0;  // digits and colon, when taller than the letters
     int outlinePx;
     float boldPx;      // extra stroke weight, in pixels of the glyph
     bool capitals;     // letters drawn as small capitals (glyphs are top-aligned)
@@ -59,7 +60,7 @@ Canvas MakeFontSheet(const GlyphRecord* table, int w, int h, const FontLook& loo
         const Mask& ref = digit ? refDigit : refLetter;
         Box free = FreeBox(table, i);
         int o = look.outlinePx;
-        int core = look.capHeightPx - 2 * o;
+        int core = (digit && look.digitHeightPx > 0 ? look.digitHeightPx : look.capHeightPx) - 2 * o;
         int boxW = free.x2 - free.x1 - 2 * o, boxH = free.y2 - table[i].y1 - 2 * o;
         float scale = float(core) / ref.h;
         int tw = std::clamp(int(std::lround(big.w * scale)), 1, std::max(1, boxW));
@@ -114,6 +115,7 @@ Canvas MakeScoreFont() {
 Canvas MakeMenuFont() {
     FontLook look;
     look.capHeightPx = 9;
+    look.digitHeightPx = 11;  // the table's smallest digit box; scores read better a little larger
     look.outlinePx = 0;
     look.boldPx = 0.35f;
     look.capitals = true;

@@ -230,7 +230,8 @@ Canvas MakeGemWithOverlay(int kind, int overlay) {
     Canvas c = MakeGem(kind);
     if (overlay < 0) return c;
     static const int kOffsets[5][2] = {{6, 5}, {6, 7}, {5, 5}, {6, 6}, {6, 5}};
-    c.Draw(MakeOverlay(Overlay(overlay)), kOffsets[overlay][0], kOffsets[overlay][1], 0.5f);
+    // a little stronger than on the board, so the legend reads at a glance
+    c.Draw(MakeOverlay(Overlay(overlay)), kOffsets[overlay][0], kOffsets[overlay][1], 0.75f);
     return c;
 }
 

@@ -20,12 +20,15 @@ const char* const kTabLabels[] = {"1 min", "5 min", "million", "relaxed"};
 const Rgba kGroupColors[] = {Hex(0x3fcf8e), Hex(0xffc45c), Hex(0xff5a6e)};
 
 // The menu without the setup page's content: sky, logo, the page card, items, play button.
-Canvas MenuBase(bool lit) {
+Canvas MenuBase(bool lit, bool gemString = true) {
     Canvas c(kScreenW, kScreenH);
     theme::NightSky(c, 0, 0, kScreenW, kScreenH, 4321);
     theme::Logo(c, 492, 62, 58);
     DrawText(c, "a jewel puzzle", 492, 112, theme::Body(12), Align::Center);
     theme::GlassCard(c, 60, 78, 406, 448, 16, 0.8f);
+    // a string of gems along the card's top, above every page
+    if (gemString)
+        for (int k = 0; k < kGemCount; ++k) c.Draw(MakeGem(k, 16), 233 - 4 * 22 + 14 + k * 22, 88);
     for (int i = 0; i < 6; ++i) {
         const KRect& r = kMenuItems[i].rect;
         float cy = (r.y1 + r.y2 + 1) * 0.5f;
@@ -79,6 +82,9 @@ Canvas SetupContent(bool lit) {
         DrawText(c, kModeLines[m], float(r.x1 + 10), top + 29, theme::Body(9.5f));
     }
     DrawText(c, "difficulty", kSetupPageX + 124.0f, 347, theme::Body(10), Align::Center);
+    // The options page ends above the difficulty boxes, so their plain form would
+    // peek out under it: only the open setup page shows them.
+    if (!lit) return c;
     for (int d = 0; d < 3; ++d) {
         const KRect& r = kDifficultyBoxes[d];
         float l = float(r.x1), t = float(r.y1), rr = float(r.x2 + 1), b = float(kSetupPageY + 245);
@@ -104,14 +110,13 @@ void DrawMarks(Canvas& c, bool lit) {
         }
     }
     for (const SheetMark& m : kDifficultyMarks) {
+        if (!lit) break;  // hidden with the plain difficulty boxes
         float cx = m.x + m.sheetRect.Width() * 0.5f, top = m.y + 4.0f;
         std::vector<Vec2> tri = {{cx, top}, {cx + 7, top + 8}, {cx - 7, top + 8}};
         if (lit) {
             Mask g = MaskOfShape(m.x - 2, m.y, m.x + 24, m.y + 17, [&](float x, float y) { return CoverOf(SdPolygon(x, y, tri)); });
             DrawMask(c, Blurred(g, 2), Solid(WithAlpha(theme::kWarm, 0.9f)));
             FillPolygon(c, tri, VerticalGradient(top, top + 8, Hex(0xfff4d6), Hex(0xff9a3d)));
-        } else {
-            FillPolygon(c, tri, Solid(Hex(0xcfc6ff, 0.25f)));
         }
     }
 }
@@ -241,8 +246,8 @@ void Underlined(Canvas& c, const std::string& text, float x, float cy, float siz
 
 Canvas MakeMenuSheet() {
     Canvas sheet(1024, 1024);
-    Canvas base = MenuBase(false);
-    Canvas plain = base;
+    Canvas plain = MenuBase(false);
+    Canvas base = MenuBase(false, false);  // what the pages lie on
     plain.Draw(SetupContent(false), 0, 0, 0.45f);
     DrawMarks(plain, false);
     Canvas lit = MenuBase(true);
@@ -275,7 +280,7 @@ Canvas MakeCredits() {
     // Picture column px is shown at screen x px - kCreditsSourceX + kCreditsX.
     const int w = 338, h = 296;
     const int sx = kCreditsX - kCreditsSourceX, sy = kCreditsY;
-    Canvas c = MenuBase(false).Crop(sx, sy, w, h);
+    Canvas c = MenuBase(false, false).Crop(sx, sy, w, h);
     theme::GlassCard(c, kCreditsSourceX + 2.0f, 2, w - 2.0f, h - 3.0f, 14);
     float mid = kCreditsSourceX + (w - kCreditsSourceX) * 0.5f;
     DrawText(c, "credits", mid, 26, theme::Heading(20), Align::Center);
