@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <SDL.h>
+
 #include "kit/KGraphic.h"
 #include "kit/KSample.h"
 #include "kit/KScreen.h"
@@ -77,6 +79,26 @@ TEST_F(ArtLoad, EverySoundLoadsThroughTheSampleLoader) {
         std::string path = DataFile(std::string("audio/") + name + ".wav");
         EXPECT_TRUE(sample.Load(path.c_str(), false)) << sample.GetLastError();
     }
+}
+
+// The window icon goes through SDL's own BMP reader, which keeps alpha only for a
+// 32-bit file whose header carries an alpha mask.
+TEST(ArtIcon, SdlKeepsTheIconsAlpha) {
+    std::string path = BinDir() + "/resources/icon.bmp";
+    SDL_Surface* icon = SDL_LoadBMP(path.c_str());
+    ASSERT_NE(icon, nullptr) << SDL_GetError();
+    EXPECT_EQ(icon->w, 64);
+    EXPECT_EQ(icon->h, 64);
+    ASSERT_NE(icon->format->Amask, 0u);
+    auto alphaAt = [&](int x, int y) {
+        Uint8 r, g, b, a;
+        Uint32 pixel = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(icon->pixels) + y * icon->pitch + x * 4);
+        SDL_GetRGBA(pixel, icon->format, &r, &g, &b, &a);
+        return a;
+    };
+    EXPECT_EQ(alphaAt(0, 0), 0);
+    EXPECT_EQ(alphaAt(32, 32), 255);
+    SDL_FreeSurface(icon);
 }
 
 }  // namespace

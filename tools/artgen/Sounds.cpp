@@ -54,7 +54,8 @@ struct LowPass {
 };
 
 // Brings the loudest 40 ms to one level, limits the peaks softly, fades both ends.
-void Finish(std::vector<float>& s, float fadeInSeconds = 0.002f, float fadeOutSeconds = 0.02f) {
+// Deep sounds get a small lift: the ear hears low notes quieter at equal energy.
+void Finish(std::vector<float>& s, float fadeInSeconds = 0.002f, float fadeOutSeconds = 0.02f, float liftDb = 0) {
     const size_t window = size_t(0.04f * kRate);
     double best = 0;
     for (size_t i = 0; i + window <= s.size(); i += window / 4) {
@@ -62,7 +63,7 @@ void Finish(std::vector<float>& s, float fadeInSeconds = 0.002f, float fadeOutSe
         for (size_t k = 0; k < window; ++k) e += double(s[i + k]) * s[i + k];
         best = std::max(best, e / window);
     }
-    float gain = best > 0 ? float(0.22 / std::sqrt(best)) : 1.0f;
+    float gain = best > 0 ? float(0.22 / std::sqrt(best)) * std::pow(10.0f, liftDb / 20) : 1.0f;
     for (float& x : s) x = std::tanh(x * gain * 1.1f) / 1.1f * 0.95f;
     size_t in = size_t(fadeInSeconds * kRate), out = size_t(fadeOutSeconds * kRate);
     for (size_t i = 0; i < in && i < s.size(); ++i) s[i] *= 0.5f - 0.5f * std::cos(kPi * i / in);
@@ -160,7 +161,7 @@ std::vector<float> Thunder() {
         prevCrack = c;
         s[i] = low + crack;
     }
-    Finish(s, 0.001f, 0.15f);
+    Finish(s, 0.001f, 0.15f, 2.0f);
     return s;
 }
 
@@ -178,7 +179,7 @@ std::vector<float> Bomb() {
         float debris = lp.Step(Noise(rng)) * 1.8f * std::exp(-t / 0.12f);
         s[i] = std::tanh(1.8f * (body + debris));
     }
-    Finish(s, 0.001f, 0.12f);
+    Finish(s, 0.001f, 0.12f, 2.5f);
     return s;
 }
 
