@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real game on an X display, played with xdotool the way a player would: the
 # start-up dialog, every menu page, a game with moves and a pause, the high-score
-# page, quit; then a second start that quits from the dialog.
+# page, quit; then a second start that quits from the dialog, and a third that
+# answers the dialog from the keyboard and plays full screen.
 # Usage: e2e.sh BIN_FOLDER [SCREENSHOT_FOLDER]
 set -euo pipefail
 
@@ -169,5 +170,21 @@ wait_exit
 [ "$(bytes "$work/current/fullscreen.stt")" = "1" ] || fail "fullscreen.stt not written on quit"
 changed="$(find "$work/program" "$work/current" -newer "$work/marker" -type f | grep -v '/fullscreen.stt$' || true)"
 [ -z "$changed" ] || fail "written on quit: $changed"
+
+# --- Third run: the dialog from the keyboard, then full screen ---------------------------
+"$work/program/zirp" &
+pid=$!
+dialog="$(wait_window 'Welcome to Zirp !')" || fail "no start-up dialog on the third run"
+sleep 0.3
+key Escape  # does nothing
+kill -0 "$pid" 2>/dev/null || fail "Escape closed the dialog"
+key space   # the box has the focus: play full screen
+key Return  # "Ok"
+game="$(wait_window Zirp)" || fail "no game window in full screen"
+sleep 1.0
+shot 13-full-screen
+key Escape  # on the menu: ends the program
+wait_exit
+[ "$(bytes "$work/current/fullscreen.stt")" = "0" ] || fail "full screen not kept: $(bytes "$work/current/fullscreen.stt")"
 
 echo "e2e passed"

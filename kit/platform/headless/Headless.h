@@ -101,7 +101,7 @@ struct DialogRecord {
     bool boxCheckedAtEnd;
     int result;  // -1 failed, 0 quit, 1 ok
 };
-const std::vector<DialogRecord>& StartupDialogs();  // every dialog run since the last reset
-void ResetStartupDialog();                          // no script, no records
+const std::vector<DialogRecord>& StartupDialogs();  // every dialog run since ResetStartupDialog
+void ResetStartupDialog();                          // no script, no records (Reset leaves them)
 
 }  // namespace Headless
