@@ -43,6 +43,10 @@ struct FontLook {
     int outlinePx;
     float boldPx;      // extra stroke weight, in pixels of the glyph
     bool capitals;     // letters drawn as small capitals (glyphs are top-aligned)
+    // Digits drawn as wide as their advance allows, leaving this gap before the next
+    // glyph: the table's digit advances vary a lot, and centred narrow digits read as
+    // "0 2:37". 0 keeps each digit at its natural width, centred.
+    int evenDigitGapPx = 0;
     TextStyle style;   // fill colours and outline colour
 };
 
@@ -74,8 +78,14 @@ Canvas MakeFontSheet(const GlyphRecord* table, int w, int h, const FontLook& loo
             th = std::min(th + int(std::lround(look.boldPx)), std::max(1, boxH));
             top = std::clamp(top - int(std::lround(look.boldPx * 0.5f)), 0, std::max(0, boxH - th));
         }
+        int left = (boxW - tw) / 2;
+        if (digit && look.evenDigitGapPx > 0) {
+            int wanted = table[i].advance - look.evenDigitGapPx - 2 * o;
+            tw = std::clamp(std::max(tw, wanted), 1, std::max(1, boxW));
+            left = std::clamp(table[i].x1 - free.x1, 0, boxW - tw);  // ink starts at the pen
+        }
         Mask m = Resampled(big, tw, th);
-        m.ox = free.x1 + o + (boxW - tw) / 2;
+        m.ox = free.x1 + o + left;
         m.oy = table[i].y1 + o + top;
         // each glyph is painted on its own canvas the size of its free box, which clips it
         Canvas glyph(w, h);
@@ -119,6 +129,7 @@ Canvas MakeMenuFont() {
     look.outlinePx = 0;
     look.boldPx = 0.35f;
     look.capitals = true;
+    look.evenDigitGapPx = 2;
     look.style.top = Hex(0x2a1a66);
     look.style.bottom = Hex(0x1a0e45);
     return MakeFontSheet(kMenuAlphabetGlyphs, 128, 128, look);
