@@ -26,15 +26,7 @@ void DealNoMoveBoard() {
     }
 }
 
-void RunFrame() {
-    AnimateCells();
-    StepFalling();
-    RefillTopRow();
-    StepExchange();
-    HandleBoardInput();
-    ClearRuns();
-    UpdateButtonBar();
-}
+void RunFrame() { RunBoardRules(); }
 
 // Every trial fails, so the frame makes all 384 of them and then re-deals the
 // board with its free hint. Each iteration lays the board without moves again.

@@ -67,6 +67,7 @@ void StepExchange();      // the running exchange by one frame
 void HandleBoardInput();  // the player's presses on the board
 void ClearRuns();         // on a board at rest: clears and scores all runs
 void UpdateButtonBar();   // the bar under the board: hover, new game, hint, leave
+void RunBoardRules();     // all seven above, once, in that order
 
 void ClearCell(int column, int row);  // starts a cell vanishing and fires its special
 

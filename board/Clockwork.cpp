@@ -114,3 +114,13 @@ void ClearRuns() {
     const int row = windows < kSearchPointsLast ? windows : kSearchPointsLast;
     PlayState::score += kSearchPoints[row] * static_cast<uint32_t>(PlayState::scoreMultiplier);
 }
+
+void RunBoardRules() {
+    AnimateCells();
+    StepFalling();
+    RefillTopRow();
+    StepExchange();
+    HandleBoardInput();
+    ClearRuns();
+    UpdateButtonBar();
+}

@@ -160,13 +160,7 @@ void PlayGame(GameMode mode) {
         if (KControls::IsKeyDown(KKey::F1)) NewBoard(true);  // held, it deals on every frame
         if (KControls::IsKeyDown(KKey::P) && !PlayState::gameOver) RunPause(mode);
 
-        AnimateCells();
-        StepFalling();
-        RefillTopRow();
-        StepExchange();
-        HandleBoardInput();
-        ClearRuns();
-        UpdateButtonBar();
+        RunBoardRules();
         if (PlayState::leaveRequested) break;  // this frame is not shown
 
         DrawBoard();

@@ -165,13 +165,7 @@ int main(int argc, char** argv) {
         else
             KGraphic::FillRect(66, 85, 579, 430, 0.12f, 0.14f, 0.22f, 1.0f);
 
-        AnimateCells();
-        StepFalling();
-        RefillTopRow();
-        StepExchange();
-        HandleBoardInput();
-        ClearRuns();
-        UpdateButtonBar();
+        RunBoardRules();
         // A short look at the still board, then the next move.
         stillFrames = AtRestAndStill() ? stillFrames + 1 : 0;
         if (stillFrames == 25) {

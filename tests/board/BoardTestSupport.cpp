@@ -122,15 +122,7 @@ std::string BoardText() {
     return text;
 }
 
-void RunFrame() {
-    AnimateCells();
-    StepFalling();
-    RefillTopRow();
-    StepExchange();
-    HandleBoardInput();
-    ClearRuns();
-    UpdateButtonBar();
-}
+void RunFrame() { RunBoardRules(); }
 
 bool Settle(int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
