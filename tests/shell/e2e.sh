@@ -8,13 +8,8 @@ set -euo pipefail
 
 bin="$1"
 shots="${2:-}"
-if [ -z "${DISPLAY:-}" ]; then
-  echo "no X display"
-  exit 77
-fi
-for tool in xdotool xwininfo; do
-  command -v "$tool" >/dev/null || { echo "$tool missing"; exit 77; }
-done
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x11-driver.sh"
+require_display_and xwininfo
 
 # A private copy of the program folder: the run must not write into the build.
 work="$(mktemp -d /tmp/zirp-e2e-XXXXXX)"
@@ -24,57 +19,11 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -p "$work/program" "$work/current"
-cp "$bin/zirp" "$work/program/"
-cp -r "$bin/data" "$work/program/"
-cp -r "$bin/resources" "$work/program/"
-rm -f "$work/program/prefs.raw" "$work/program/data/"{s60,s5mn,smil,srelx}
+copy_program "$work" "$bin"
 export SDL_AUDIODRIVER=dummy
 
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-# The first visible window whose name is exactly $1, waiting up to 20 s.
-wait_window() {
-  local name="$1" id=""
-  for _ in $(seq 1 400); do
-    id="$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1 || true)"
-    if [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.05
-  done
-  return 1
-}
-
-# Presses at (x, y) of window $1: down, a few frames held, up.
-press() {
-  local window="$1" x="$2" y="$3"
-  xdotool mousemove --window "$window" "$x" "$y"
-  sleep 0.08
-  xdotool mousedown 1
-  sleep 0.12
-  xdotool mouseup 1
-  sleep 0.12
-}
-
-key() {
-  xdotool keydown "$1"
-  sleep 0.12
-  xdotool keyup "$1"
-  sleep 0.12
-}
-
-shot() {
-  if [ -n "$shots" ] && command -v import >/dev/null; then
-    mkdir -p "$shots"
-    import -window root "$shots/$1.png" || true
-  fi
-}
+# Presses at (x, y) of window $1.
+press() { press_in "$@"; }
 
 # Waits for the game to end; fails unless it exits with 0.
 wait_exit() {

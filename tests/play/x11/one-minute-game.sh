@@ -9,13 +9,8 @@ set -euo pipefail
 bin="$1"
 find_move="$2"
 shots="${3:-}"
-if [ -z "${DISPLAY:-}" ]; then
-  echo "no X display"
-  exit 77
-fi
-for tool in xdotool import; do
-  command -v "$tool" >/dev/null || { echo "$tool missing"; exit 77; }
-done
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/x11-driver.sh"
+require_display_and import
 
 work="$(mktemp -d /tmp/zirp-one-minute-XXXXXX)"
 pid=""
@@ -24,57 +19,13 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -p "$work/program" "$work/current"
-cp "$bin/zirp" "$work/program/"
-cp -r "$bin/data" "$work/program/"
-cp -r "$bin/resources" "$work/program/"
-rm -f "$work/program/data/"{s60,s5mn,smil,srelx}
+copy_program "$work" "$bin"
 # Volume 100, one minute, hard (third place: 10 points), the one-minute table.
 printf '\x64\0\0\0\0\0\0\0\x02\0\0\0\0\0\0\0' >"$work/program/prefs.raw"
 export SDL_AUDIODRIVER=dummy
 
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-wait_window() {
-  local name="$1" id=""
-  for _ in $(seq 1 400); do
-    id="$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1 || true)"
-    if [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.05
-  done
-  return 1
-}
-
-# Held for a few frames: the game polls once a frame.
-press() {
-  xdotool mousemove --window "$game" "$1" "$2"
-  sleep 0.06
-  xdotool mousedown 1
-  sleep 0.08
-  xdotool mouseup 1
-  sleep 0.06
-}
-
-key() {
-  xdotool keydown "$1"
-  sleep 0.1
-  xdotool keyup "$1"
-  sleep 0.1
-}
-
-shot() {
-  if [ -n "$shots" ]; then
-    mkdir -p "$shots"
-    import -window root "$shots/$1.png" || true
-  fi
-}
+# A press at (x, y) of the game's window.
+press() { press_in "$game" "$1" "$2"; }
 
 now_ms() { date +%s%3N; }
 

@@ -1,0 +1,72 @@
+# Shared pieces of the scripts that drive the real game on an X display with
+# xdotool. Source it after setting `shots` (a screenshot folder, may be empty);
+# the caller keeps the game's process id in `pid`.
+
+# Skips the test (exit 77) without a display or one of the tools named.
+require_display_and() {
+  if [ -z "${DISPLAY:-}" ]; then
+    echo "no X display"
+    exit 77
+  fi
+  local tool
+  for tool in xdotool "$@"; do
+    command -v "$tool" >/dev/null || { echo "$tool missing"; exit 77; }
+  done
+}
+
+# A private copy of the program folder in $1/program, with no settings or high
+# scores, and an empty current folder $1/current: a run never writes into the build.
+copy_program() {
+  local work="$1" bin="$2"
+  mkdir -p "$work/program" "$work/current"
+  cp "$bin/zirp" "$work/program/"
+  cp -r "$bin/data" "$bin/resources" "$work/program/"
+  rm -f "$work/program/prefs.raw" "$work/program/data/"{s60,s5mn,smil,srelx}
+}
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# The first visible window whose name is exactly $1, waiting up to 20 s.
+wait_window() {
+  local name="$1" id=""
+  for _ in $(seq 1 400); do
+    id="$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1 || true)"
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}
+
+# A press at (x, y) of window $1, held for a few frames: the game polls once a frame.
+press_in() {
+  local window="$1" x="$2" y="$3"
+  xdotool mousemove --window "$window" "$x" "$y"
+  sleep 0.08
+  xdotool mousedown 1
+  sleep 0.12
+  xdotool mouseup 1
+  sleep 0.12
+}
+
+# A key held for a few frames.
+key() {
+  xdotool keydown "$1"
+  sleep 0.12
+  xdotool keyup "$1"
+  sleep 0.12
+}
+
+# A screenshot of the whole screen as $shots/$1.png, when a folder was given.
+shot() {
+  if [ -n "$shots" ] && command -v import >/dev/null; then
+    mkdir -p "$shots"
+    import -window root "$shots/$1.png" || true
+  fi
+}
