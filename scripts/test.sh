@@ -24,5 +24,8 @@ run_suite "$root/build"
 cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZIRP_SANITIZE=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$root/build-sanitize" -j "$jobs"
+# Leaks are reported for the game's own code; those inside the system's
+# libraries (D-Bus, Mesa) are suppressed.
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
   run_suite "$root/build-sanitize"
