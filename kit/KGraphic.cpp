@@ -1,5 +1,6 @@
 // Pictures as square power-of-two textures: the TGA reader, the platform's BMP
-// path, and every drawing operation of the game as OpenGL 1.1 immediate-mode quads.
+// path, and every drawing operation of the game as OpenGL 1.1 immediate-mode quads,
+// recorded through the frame and issued when its pixels are needed.
 #include "kit/KGraphic.h"
 
 #include <GL/gl.h>
@@ -82,6 +83,39 @@ bool TryAllocate(std::vector<uint8_t>& buffer, uint64_t bytes) {
 struct TexCoord {
     float s, t;
 };
+
+// --- The frame's commands ----------------------------------------------------------------
+// Every drawing operation becomes one plain record of all it needs; frames are
+// compared byte for byte, so every field is 4 bytes wide and there is no padding.
+
+enum class CommandKind : uint32_t { SetView, Blit, BlitAlpha, BlitTransformed, FillRect };
+constexpr uint32_t kMirrorH = 1, kMirrorV = 2, kClear = 4;
+
+struct FrameCommand {
+    CommandKind kind;
+    uint32_t flags;
+    uint32_t texture;
+    uint32_t blendSource, blendDestination;
+    float textureSide;
+    // SetView: x, y, angle, zoom. Blits: source rectangle, then angle, zoom, alpha.
+    // FillRect: x1, y1, x2, y2, red, green, blue, alpha.
+    float value[8];
+    int32_t dx, dy;
+};
+static_assert(sizeof(FrameCommand) == 16 * 4, "frame commands are compared as bytes");
+
+std::vector<FrameCommand> pendingFrame;  // recorded since the last issue
+std::vector<FrameCommand> lastFrame;     // the last frame issued whole at a present
+bool lastFrameRepeatable = false;        // lastFrame is a frame that may be skipped when repeated
+bool issuedMidFrame = false;             // part of this frame went out before its present
+// Bumped whenever a texture is made, filled or deleted: the same commands over other
+// textures are another frame.
+uint64_t textureGeneration = 0;
+uint64_t lastFrameGeneration = 0;
+
+void Record(const FrameCommand& command) {
+    pendingFrame.push_back(command);
+}
 
 }  // namespace
 
@@ -214,6 +248,9 @@ bool KGraphic::LoadPicture(const char* path, bool alpha, bool keepPixels, bool s
         KSystem::ErrorBox("Picture is too large", path);
         return false;
     }
+    // What was drawn so far goes out in today's order, before the GL calls below
+    // (they reset the matrix and the bound texture).
+    FlushFrame();
     // A picture object holds one texture; a second load replaces the first.
     FreePicture();
 
@@ -256,6 +293,7 @@ bool KGraphic::LoadPicture(const char* path, bool alpha, bool keepPixels, bool s
     glBindTexture(GL_TEXTURE_2D, texture_);
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texels.data());
+    ++textureGeneration;
     GLfloat filter = linearFiltering ? GL_LINEAR : GL_NEAREST;
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -275,9 +313,12 @@ void KGraphic::FreePicture() {
     keptPixels_ = nullptr;
     keptSide_ = 0;
     if (texture_ != 0) {
+        // Commands drawn with this texture must reach GL while it still exists.
+        FlushFrame();
         GLuint name = texture_;
         glDeleteTextures(1, &name);
         texture_ = 0;
+        ++textureGeneration;
     }
     width_ = 0;
     height_ = 0;
@@ -291,15 +332,21 @@ void KGraphic::SetBlendMode(bool mode) {
 // --- Process-wide drawing state -------------------------------------------------------
 
 void KGraphic::SetScreenSize(int width, int height, int bitsPerPixel) {
+    // Recorded commands are issued with the size they were drawn at.
+    FlushFrame();
     screenWidth = static_cast<int16_t>(width);
     screenHeight = static_cast<int16_t>(height);
     screenBits = static_cast<int16_t>(bitsPerPixel);
+    Platform::SetFrameFlushHook(&KGraphic::FlushFrame);
     SetTextureFiltering(false);
     glEnable(GL_TEXTURE_2D);
     glShadeModel(GL_FLAT);
 }
 
 void KGraphic::SetTextureFiltering(bool linear) {
+    // The filter lands on the texture bound last, so what was drawn goes out first.
+    FlushFrame();
+    ++textureGeneration;
     linearFiltering = linear;
     GLfloat filter = linear ? GL_LINEAR : GL_NEAREST;
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -315,21 +362,14 @@ int KGraphic::GetScreenHeight() {
 }
 
 void KGraphic::SetView(float x, float y, float angle, float zoom, bool clear) {
-    if (clear) {
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, screenWidth, 0, screenHeight, -100, 100);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    float halfWidth = static_cast<float>(screenWidth / 2);
-    float halfHeight = static_cast<float>(screenHeight / 2);
-    glTranslatef(halfWidth, halfHeight, 0);
-    glRotatef(angle, 0, 0, 1);
-    glScalef(zoom, zoom, 0);
-    glTranslatef(-halfWidth, -halfHeight, 0);
-    glTranslatef(x, y, 0);
+    FrameCommand command{};
+    command.kind = CommandKind::SetView;
+    command.flags = clear ? kClear : 0;
+    command.value[0] = x;
+    command.value[1] = y;
+    command.value[2] = angle;
+    command.value[3] = zoom;
+    Record(command);
 }
 
 void KGraphic::ResetView() {
@@ -338,11 +378,21 @@ void KGraphic::ResetView() {
 
 // --- Drawing ----------------------------------------------------------------------------
 
+namespace {
+
+// Source sizes become vertex offsets truncated toward zero to 16 bits.
+int SourceSpan(float from, float to) {
+    return static_cast<int16_t>(static_cast<int>(to - from));
+}
+
 // One quad with its top-left corner at (left, top) in GL's upward coordinates;
 // the vertices go top-left, bottom-left, bottom-right, top-right.
-void KGraphic::DrawQuad(float sx1, float sy1, float sx2, float sy2, int left, int top, int w, int h,
-                        bool mirrorH, bool mirrorV) const {
-    const float side = textureSide_ > 0 ? textureSide_ : 1.0f;
+void DrawQuad(const FrameCommand& command, int left, int top) {
+    const float sx1 = command.value[0], sy1 = command.value[1];
+    const float sx2 = command.value[2], sy2 = command.value[3];
+    const int w = SourceSpan(sx1, sx2), h = SourceSpan(sy1, sy2);
+    const bool mirrorH = (command.flags & kMirrorH) != 0, mirrorV = (command.flags & kMirrorV) != 0;
+    const float side = command.textureSide > 0 ? command.textureSide : 1.0f;
     const float u1 = sx1 / side, v1 = sy1 / side, u2 = sx2 / side, v2 = sy2 / side;
     TexCoord corner[4];
     if (!mirrorH && !mirrorV) {
@@ -366,56 +416,49 @@ void KGraphic::DrawQuad(float sx1, float sy1, float sx2, float sy2, int left, in
     glEnd();
 }
 
-namespace {
-// Source sizes become vertex offsets truncated toward zero to 16 bits.
-int SourceSpan(float from, float to) {
-    return static_cast<int16_t>(static_cast<int>(to - from));
-}
-}  // namespace
-
-void KGraphic::Blit(float sx1, float sy1, float sx2, float sy2, int dx, int dy, bool mirrorH,
-                    bool mirrorV) {
-    // A picture without a texture would draw as a white box; it draws nothing.
-    if (texture_ == 0) {
-        return;
+void IssueSetView(const FrameCommand& command) {
+    if (command.flags & kClear) {
+        glClear(GL_COLOR_BUFFER_BIT);
     }
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, screenWidth, 0, screenHeight, -100, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    float halfWidth = static_cast<float>(screenWidth / 2);
+    float halfHeight = static_cast<float>(screenHeight / 2);
+    glTranslatef(halfWidth, halfHeight, 0);
+    glRotatef(command.value[2], 0, 0, 1);
+    glScalef(command.value[3], command.value[3], 0);
+    glTranslatef(-halfWidth, -halfHeight, 0);
+    glTranslatef(command.value[0], command.value[1], 0);
+}
+
+void IssueBlit(const FrameCommand& command) {
     glDisable(GL_BLEND);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    int16_t left = static_cast<int16_t>(dx);
-    int16_t top = static_cast<int16_t>(screenHeight - static_cast<int16_t>(dy));
-    DrawQuad(sx1, sy1, sx2, sy2, left, top, SourceSpan(sx1, sx2), SourceSpan(sy1, sy2), mirrorH,
-             mirrorV);
+    glBindTexture(GL_TEXTURE_2D, command.texture);
+    int16_t left = static_cast<int16_t>(command.dx);
+    int16_t top = static_cast<int16_t>(screenHeight - static_cast<int16_t>(command.dy));
+    DrawQuad(command, left, top);
 }
 
-void KGraphic::BlitAlpha(float sx1, float sy1, float sx2, float sy2, int dx, int dy, bool mirrorH,
-                         bool mirrorV) {
-    int16_t left = static_cast<int16_t>(dx);
-    int16_t down = static_cast<int16_t>(dy);
-    // Wholly off screen: no GL call at all. Touching an edge still draws.
-    if (left > screenWidth || down > screenHeight || left + (sx2 - sx1) < 0 ||
-        down + (sy2 - sy1) < 0) {
-        return;
-    }
-    if (texture_ == 0) {
-        return;
-    }
+void IssueBlitAlpha(const FrameCommand& command) {
     glEnable(GL_BLEND);
-    glBlendFunc(blendSource_, blendDestination_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    int16_t top = static_cast<int16_t>(screenHeight - down);
-    DrawQuad(sx1, sy1, sx2, sy2, left, top, SourceSpan(sx1, sx2), SourceSpan(sy1, sy2), mirrorH,
-             mirrorV);
+    glBlendFunc(command.blendSource, command.blendDestination);
+    glBindTexture(GL_TEXTURE_2D, command.texture);
+    int16_t left = static_cast<int16_t>(command.dx);
+    int16_t top = static_cast<int16_t>(screenHeight - static_cast<int16_t>(command.dy));
+    DrawQuad(command, left, top);
 }
 
-void KGraphic::BlitTransformed(float sx1, float sy1, float sx2, float sy2, int dx, int dy,
-                               float angle, float zoom, float alpha, bool mirrorH, bool mirrorV) {
-    if (zoom == 0 || alpha <= 0 || texture_ == 0) {
-        return;
-    }
+void IssueBlitTransformed(const FrameCommand& command) {
+    const float sx1 = command.value[0], sy1 = command.value[1];
+    const float sx2 = command.value[2], sy2 = command.value[3];
+    const float angle = command.value[4], zoom = command.value[5], alpha = command.value[6];
     float halfWidth = (sx2 - sx1) * 0.5f;
     float halfHeight = (sy2 - sy1) * 0.5f;
-    int16_t left16 = static_cast<int16_t>(dx);
-    int16_t down16 = static_cast<int16_t>(dy);
+    int16_t left16 = static_cast<int16_t>(command.dx);
+    int16_t down16 = static_cast<int16_t>(command.dy);
     float centreX = static_cast<float>(left16) + halfWidth;
     float centreY = static_cast<float>(static_cast<int16_t>(screenHeight - down16)) - halfHeight;
     glMatrixMode(GL_MODELVIEW);
@@ -425,19 +468,21 @@ void KGraphic::BlitTransformed(float sx1, float sy1, float sx2, float sy2, int d
     glScalef(zoom, zoom, 0);
     glColor4f(1, 1, 1, alpha);
     glEnable(GL_BLEND);
-    glBlendFunc(blendSource_, blendDestination_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBlendFunc(command.blendSource, command.blendDestination);
+    glBindTexture(GL_TEXTURE_2D, command.texture);
     // An odd width spans -(w - 1) / 2 .. (w + 1) / 2: the left edge is truncated toward zero.
     int left = static_cast<int16_t>(static_cast<int>(-halfWidth));
     int top = static_cast<int16_t>(static_cast<int>(halfHeight));
-    DrawQuad(sx1, sy1, sx2, sy2, left, top, SourceSpan(sx1, sx2), SourceSpan(sy1, sy2), mirrorH,
-             mirrorV);
+    DrawQuad(command, left, top);
     glColor4f(1, 1, 1, 1);
     glPopMatrix();
 }
 
-void KGraphic::FillRect(float x1, float y1, float x2, float y2, float red, float green, float blue,
-                        float alpha) {
+void IssueFillRect(const FrameCommand& command) {
+    const float x1 = command.value[0], y1 = command.value[1];
+    const float x2 = command.value[2], y2 = command.value[3];
+    const float red = command.value[4], green = command.value[5], blue = command.value[6];
+    const float alpha = command.value[7];
     float top = static_cast<float>(screenHeight) - y1;
     float bottom = static_cast<float>(screenHeight) - y2;
     glEnable(GL_BLEND);
@@ -462,6 +507,192 @@ void KGraphic::FillRect(float x1, float y1, float x2, float y2, float red, float
     glColor4f(1, 1, 1, 1);
 }
 
+void Issue(const std::vector<FrameCommand>& commands) {
+    for (const FrameCommand& command : commands) {
+        switch (command.kind) {
+            case CommandKind::SetView: IssueSetView(command); break;
+            case CommandKind::Blit: IssueBlit(command); break;
+            case CommandKind::BlitAlpha: IssueBlitAlpha(command); break;
+            case CommandKind::BlitTransformed: IssueBlitTransformed(command); break;
+            case CommandKind::FillRect: IssueFillRect(command); break;
+        }
+    }
+}
+
+// Spans [a, b] (either order) reach from 0 to at least limit.
+bool Spans(int a, int b, int limit) {
+    return std::min(a, b) <= 0 && std::max(a, b) >= limit;
+}
+
+// A frame whose pixels owe nothing to the frame before: some command paints the
+// whole screen opaquely after a view that fixes every matrix. Anything drawn before
+// it is painted over; everything after it sets its own state. Other frames blend
+// onto what was there, so running them again would not give the same pixels.
+bool PaintsWholeScreen(const std::vector<FrameCommand>& commands) {
+    bool plainView = false;  // a SetView with no offset, turn or zoom came last
+    bool viewSet = false;
+    for (const FrameCommand& command : commands) {
+        switch (command.kind) {
+            case CommandKind::SetView:
+                if (command.flags & kClear) return true;
+                viewSet = true;
+                plainView = command.value[0] == 0 && command.value[1] == 0 && command.value[2] == 0 &&
+                            command.value[3] == 1;
+                break;
+            case CommandKind::Blit: {
+                if (!viewSet || !plainView) break;
+                int left = static_cast<int16_t>(command.dx);
+                int top = static_cast<int16_t>(screenHeight - static_cast<int16_t>(command.dy));
+                int w = SourceSpan(command.value[0], command.value[2]);
+                int h = SourceSpan(command.value[1], command.value[3]);
+                if (Spans(left, left + w, screenWidth) && Spans(top - h, top, screenHeight)) return true;
+                break;
+            }
+            case CommandKind::FillRect: {
+                if (!viewSet || !plainView || command.value[7] != 1.0f) break;
+                int x1 = static_cast<int>(command.value[0]), x2 = static_cast<int>(command.value[2]);
+                int top = static_cast<int>(static_cast<float>(screenHeight) - command.value[1]);
+                int bottom = static_cast<int>(static_cast<float>(screenHeight) - command.value[3]);
+                if (Spans(x1, x2, screenWidth) && Spans(bottom, top, screenHeight)) return true;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void KGraphic::Blit(float sx1, float sy1, float sx2, float sy2, int dx, int dy, bool mirrorH,
+                    bool mirrorV) {
+    // A picture without a texture would draw as a white box; it draws nothing.
+    if (texture_ == 0) {
+        return;
+    }
+    FrameCommand command{};
+    command.kind = CommandKind::Blit;
+    command.flags = (mirrorH ? kMirrorH : 0) | (mirrorV ? kMirrorV : 0);
+    command.texture = texture_;
+    command.textureSide = textureSide_;
+    command.value[0] = sx1;
+    command.value[1] = sy1;
+    command.value[2] = sx2;
+    command.value[3] = sy2;
+    command.dx = dx;
+    command.dy = dy;
+    Record(command);
+}
+
+void KGraphic::BlitAlpha(float sx1, float sy1, float sx2, float sy2, int dx, int dy, bool mirrorH,
+                         bool mirrorV) {
+    int16_t left = static_cast<int16_t>(dx);
+    int16_t down = static_cast<int16_t>(dy);
+    // Wholly off screen: nothing is drawn. Touching an edge still draws.
+    if (left > screenWidth || down > screenHeight || left + (sx2 - sx1) < 0 ||
+        down + (sy2 - sy1) < 0) {
+        return;
+    }
+    if (texture_ == 0) {
+        return;
+    }
+    FrameCommand command{};
+    command.kind = CommandKind::BlitAlpha;
+    command.flags = (mirrorH ? kMirrorH : 0) | (mirrorV ? kMirrorV : 0);
+    command.texture = texture_;
+    command.blendSource = blendSource_;
+    command.blendDestination = blendDestination_;
+    command.textureSide = textureSide_;
+    command.value[0] = sx1;
+    command.value[1] = sy1;
+    command.value[2] = sx2;
+    command.value[3] = sy2;
+    command.dx = dx;
+    command.dy = dy;
+    Record(command);
+}
+
+void KGraphic::BlitTransformed(float sx1, float sy1, float sx2, float sy2, int dx, int dy,
+                               float angle, float zoom, float alpha, bool mirrorH, bool mirrorV) {
+    if (zoom == 0 || alpha <= 0 || texture_ == 0) {
+        return;
+    }
+    FrameCommand command{};
+    command.kind = CommandKind::BlitTransformed;
+    command.flags = (mirrorH ? kMirrorH : 0) | (mirrorV ? kMirrorV : 0);
+    command.texture = texture_;
+    command.blendSource = blendSource_;
+    command.blendDestination = blendDestination_;
+    command.textureSide = textureSide_;
+    command.value[0] = sx1;
+    command.value[1] = sy1;
+    command.value[2] = sx2;
+    command.value[3] = sy2;
+    command.value[4] = angle;
+    command.value[5] = zoom;
+    command.value[6] = alpha;
+    command.dx = dx;
+    command.dy = dy;
+    Record(command);
+}
+
+void KGraphic::FillRect(float x1, float y1, float x2, float y2, float red, float green, float blue,
+                        float alpha) {
+    FrameCommand command{};
+    command.kind = CommandKind::FillRect;
+    command.value[0] = x1;
+    command.value[1] = y1;
+    command.value[2] = x2;
+    command.value[3] = y2;
+    command.value[4] = red;
+    command.value[5] = green;
+    command.value[6] = blue;
+    command.value[7] = alpha;
+    Record(command);
+}
+
+// --- The frame's issue ------------------------------------------------------------------------
+
+void KGraphic::FlushFrame() {
+    if (pendingFrame.empty()) {
+        return;
+    }
+    Issue(pendingFrame);
+    pendingFrame.clear();
+    // The present will not see the whole frame, so it cannot tell it repeats.
+    issuedMidFrame = true;
+    lastFrameRepeatable = false;
+}
+
+bool KGraphic::FinishFrame() {
+    const bool repeat = lastFrameRepeatable && !issuedMidFrame && textureGeneration == lastFrameGeneration &&
+                        Platform::FrameKeptAcrossPresents() && pendingFrame.size() == lastFrame.size() &&
+                        std::memcmp(pendingFrame.data(), lastFrame.data(),
+                                    pendingFrame.size() * sizeof(FrameCommand)) == 0;
+    issuedMidFrame = false;
+    if (repeat) {
+        // The frame target still holds exactly these pixels.
+        pendingFrame.clear();
+        return false;
+    }
+    Issue(pendingFrame);
+    lastFrameRepeatable = PaintsWholeScreen(pendingFrame);
+    lastFrameGeneration = textureGeneration;
+    std::swap(pendingFrame, lastFrame);
+    pendingFrame.clear();
+    return true;
+}
+
+void KGraphic::ForgetFrames() {
+    pendingFrame.clear();
+    lastFrame.clear();
+    lastFrameRepeatable = false;
+    issuedMidFrame = false;
+    ++textureGeneration;
+    Platform::SetFrameFlushHook(&KGraphic::FlushFrame);
+}
+
 bool KGraphic::GrabScreen() {
     const int width = screenWidth;
     const int height = screenHeight;
@@ -472,6 +703,8 @@ bool KGraphic::GrabScreen() {
     while (side < std::max(width, height)) {
         side *= 2;
     }
+    // The frame read must hold everything drawn so far.
+    FlushFrame();
     std::vector<uint8_t> frame;
     std::vector<uint8_t> texels;
     if (!TryAllocate(frame, static_cast<uint64_t>(width) * height * 4u) ||
@@ -500,6 +733,7 @@ bool KGraphic::GrabScreen() {
     texture_ = name;
     glBindTexture(GL_TEXTURE_2D, texture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    ++textureGeneration;
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);

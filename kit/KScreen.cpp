@@ -17,8 +17,36 @@ bool quitRequested = false;
 // Precise-clock time of the last present; only unsigned differences are taken.
 uint32_t lastPresentMs = 0;
 bool presentedOnce = false;
-// Sleeping is coarse: stop sleeping this long before the deadline and spin the rest.
-constexpr uint32_t kSpinMarginMs = 2;
+// Sleeping overshoots a little: stop sleeping this long before the deadline and spin the rest.
+constexpr uint64_t kSpinMarginUs = 300;
+constexpr uint64_t kMicrosecondsPerMs = 1000;
+
+// Waits until the precise millisecond clock is kFrameIntervalMs past sinceMs. The
+// clock and the time left to its next tick come from one counter reading, so the
+// sleep never overshoots a tick it did not see.
+void WaitFrameInterval(uint32_t sinceMs) {
+    const uint64_t frequency = Platform::PerformanceFrequency();
+    if (frequency == 0) {
+        return;  // no precise clock: nothing to wait on
+    }
+    for (;;) {
+        const uint64_t microseconds = static_cast<uint64_t>(
+            static_cast<unsigned __int128>(Platform::PerformanceCounter()) * 1000000u / frequency);
+        // The same value KSystem::GetPreciseMilliseconds gives for this reading.
+        const uint32_t nowMs = static_cast<uint32_t>(microseconds / kMicrosecondsPerMs);
+        const uint32_t elapsedMs = nowMs - sinceMs;
+        if (elapsedMs >= KScreen::kFrameIntervalMs) {
+            return;
+        }
+        const uint64_t remainingUs = (KScreen::kFrameIntervalMs - elapsedMs) * kMicrosecondsPerMs -
+                                     microseconds % kMicrosecondsPerMs;
+        if (remainingUs > kSpinMarginUs) {
+            Platform::SleepMicroseconds(static_cast<uint32_t>(remainingUs - kSpinMarginUs));
+        } else {
+            Platform::SpinPause();
+        }
+    }
+}
 }  // namespace
 
 KScreen::KScreen() {
@@ -29,6 +57,7 @@ KScreen::KScreen() {
 }
 
 KScreen::~KScreen() {
+    KGraphic::ForgetFrames();
     Platform::CloseWindow();
     quitRequested = true;
 }
@@ -43,6 +72,7 @@ bool KScreen::CreateGameWindow(int width, int height, int bitsPerPixel, bool win
     if (!glReady) {
         KSystem::ErrorBox("Could not create openGL Context", "OpenGl error");
     }
+    KGraphic::ForgetFrames();
     KGraphic::SetScreenSize(width, height, bitsPerPixel);
     KControls::Attach();
     KSystem::FindProgramFolder();
@@ -56,24 +86,14 @@ void KScreen::Flip(bool waitWhileInactive) {
     uint32_t now = KSystem::GetPreciseMilliseconds();
     // Refused vsync is not worth a word: frames are still paced below.
     Platform::SetSwapInterval(1);
-    Platform::Present();
+    // A frame that repeats the last one is neither drawn nor shown again.
+    Platform::Present(KGraphic::FinishFrame());
     ProcessMessages();
 
     // A clock that jumped back gives a huge unsigned difference: one frame
     // without a wait, never a stall.
     if (presentedOnce && now - lastPresentMs <= kFrameIntervalMs) {
-        for (;;) {
-            uint32_t elapsed = KSystem::GetPreciseMilliseconds() - lastPresentMs;
-            if (elapsed >= kFrameIntervalMs) {
-                break;
-            }
-            uint32_t remaining = kFrameIntervalMs - elapsed;
-            if (remaining > kSpinMarginMs) {
-                Platform::SleepMilliseconds(remaining - kSpinMarginMs);
-            } else {
-                Platform::SpinPause();
-            }
-        }
+        WaitFrameInterval(lastPresentMs);
     }
     lastPresentMs = KSystem::GetPreciseMilliseconds();
     presentedOnce = true;

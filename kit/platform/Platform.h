@@ -25,10 +25,19 @@ bool IsWindowOpen();
 void* WindowHandle();
 // Asks for vertical sync; false when the driver refuses.
 bool SetSwapInterval(int interval);
-// Shows the frame target on the window (scaled with black bars) and swaps.
-void Present();
-// The GL read buffer that holds the frame being drawn (for glReadBuffer).
+// Shows the frame target on the window (scaled with black bars) and swaps. With
+// frameChanged false the target holds the very pixels of the last present, so the
+// window is only shown again when it was exposed, resized or shown meanwhile.
+void Present(bool frameChanged = true);
+// The GL read buffer that holds the frame being drawn (for glReadBuffer). Runs the
+// frame flush hook first, so whoever reads the frame sees everything drawn so far.
 unsigned FrameReadBuffer();
+// The frame target keeps its pixels across a present (false when drawing goes
+// straight to the window, whose back buffer is undefined after a swap).
+bool FrameKeptAcrossPresents();
+// Registers the kit's function that issues the drawing recorded so far; the platform
+// calls it before anything reads the frame target. Null removes it.
+void SetFrameFlushHook(void (*flush)());
 
 // --- Events -------------------------------------------------------------------
 
@@ -63,6 +72,7 @@ uint32_t Ticks();                  // milliseconds since start, wraps at 2^32
 uint64_t PerformanceCounter();     // high-resolution ticks
 uint64_t PerformanceFrequency();   // ticks per second, 0 when unavailable
 void SleepMilliseconds(uint32_t milliseconds);
+void SleepMicroseconds(uint32_t microseconds);
 void SpinPause();                  // one turn of a busy wait
 
 // --- Services -----------------------------------------------------------------------

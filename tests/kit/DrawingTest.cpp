@@ -92,8 +92,8 @@ TEST_F(DrawingTest, BlitAlphaCullsOnlyWhollyOffScreenRectangles) {
         KGraphic::SetView(0, 0, 0, 1, true);
         glDisable(GL_BLEND);
         green->BlitAlpha(0, 0, 32, 32, c.dx, c.dy);
+        std::vector<uint8_t> frame = Headless::ReadFrame();  // issues the recorded drawing
         EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.issuesQuad);
-        std::vector<uint8_t> frame = Headless::ReadFrame();
         int greenPixels = 0;
         for (size_t i = 1; i < frame.size(); i += 3) greenPixels += frame[i] != 0;
         EXPECT_EQ(greenPixels, c.visibleColumns * 32);

@@ -38,6 +38,7 @@ void PushOtherEvent();               // some event that is not a quit
 int PendingEvents();
 void DestroyWindow();                // the window is gone (ends a wait while inactive)
 int PresentCount();                  // presents since Reset
+bool LastPresentChanged();           // the last present said its frame differs from the one before
 std::vector<uint64_t> PresentTimesUs();  // the virtual time of each present
 bool IsSwapIntervalRefused();
 void SetSwapIntervalRefused(bool refused);

@@ -50,6 +50,7 @@ struct Machine {
     bool windowDestroyed = false;
     int presentCount = 0;
     std::vector<uint64_t> presentTimesUs;
+    bool lastPresentChanged = true;
     bool swapIntervalRefused = false;
     std::function<void(int)> presentHook;
     std::function<void()> pumpHook;
@@ -77,6 +78,13 @@ struct Devices {
     std::vector<VirtualChannel> channels;
 };
 Devices devices;
+
+// The kit's deferred drawing; kept apart from the machine so a Reset leaves it registered.
+void (*frameFlushHook)() = nullptr;
+
+void FlushFrame() {
+    if (frameFlushHook && devices.context) frameFlushHook();
+}
 
 void Pump() {
     if (machine.pumpHook) machine.pumpHook();
@@ -157,14 +165,22 @@ void* WindowHandle() {
 
 bool SetSwapInterval(int) { return !machine.swapIntervalRefused; }
 
-void Present() {
+void Present(bool frameChanged) {
     if (GlReady()) glFlush();
+    machine.lastPresentChanged = frameChanged;
     ++machine.presentCount;
     machine.presentTimesUs.push_back(machine.clockUs);
     if (machine.presentHook) machine.presentHook(machine.presentCount);
 }
 
-unsigned FrameReadBuffer() { return devices.frame.framebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK; }
+unsigned FrameReadBuffer() {
+    FlushFrame();
+    return devices.frame.framebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK;
+}
+
+bool FrameKeptAcrossPresents() { return devices.frame.framebuffer != 0; }
+
+void SetFrameFlushHook(void (*flush)()) { frameFlushHook = flush; }
 
 PumpResult PumpOneEvent() {
     Pump();
@@ -225,6 +241,7 @@ uint32_t Ticks() { return uint32_t(machine.clockUs / 1000); }
 uint64_t PerformanceCounter() { return machine.clockUs; }
 uint64_t PerformanceFrequency() { return 1000000; }
 void SleepMilliseconds(uint32_t milliseconds) { machine.clockUs += uint64_t(milliseconds) * 1000; }
+void SleepMicroseconds(uint32_t microseconds) { machine.clockUs += microseconds; }
 void SpinPause() { machine.clockUs += kSpinTurnUs; }
 
 void ShowMessageBox(const char* caption, const char* text) {
@@ -339,6 +356,7 @@ void PushOtherEvent() { machine.events.push_back(VirtualEvent::Other); }
 int PendingEvents() { return int(machine.events.size()); }
 void DestroyWindow() { machine.windowDestroyed = true; }
 int PresentCount() { return machine.presentCount; }
+bool LastPresentChanged() { return machine.lastPresentChanged; }
 std::vector<uint64_t> PresentTimesUs() { return machine.presentTimesUs; }
 bool IsSwapIntervalRefused() { return machine.swapIntervalRefused; }
 void SetSwapIntervalRefused(bool refused) { machine.swapIntervalRefused = refused; }
@@ -349,6 +367,7 @@ void SetPumpHook(std::function<void()> hook) { machine.pumpHook = std::move(hook
 void SetInactiveWaitHook(std::function<void()> hook) { machine.inactiveWaitHook = std::move(hook); }
 
 Rgb ReadPixel(int x, int y) {
+    FlushFrame();
     if (!GlReady() || x < 0 || y < 0 || x >= devices.frame.width || y >= devices.frame.height) return {0, 0, 0};
     uint8_t rgb[3] = {0, 0, 0};
     GLint alignment = 4;
@@ -361,6 +380,7 @@ Rgb ReadPixel(int x, int y) {
 }
 
 std::vector<uint8_t> ReadFrame() {
+    FlushFrame();
     if (!GlReady()) return {};
     int width = devices.frame.width, height = devices.frame.height;
     size_t rowBytes = size_t(width) * 3;

@@ -6,11 +6,17 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 namespace {
 
 constexpr Uint32 kInactiveWaitSliceMs = 100;  // how often a background wait looks at the focus again
+// Mesa's software rasteriser splits every frame over one thread per core by default;
+// for a 640 x 480 frame the threads' hand-offs cost more CPU than the work they share.
+constexpr const char* kSoftwareRasterThreads = "2";
 
 // Event kinds the game never reads from the queue: it polls their state instead.
 // Queued, they would pile up behind a one-event-per-frame pump and delay a close.
@@ -26,8 +32,29 @@ struct Display {
     int frameWidth = 0, frameHeight = 0;
     bool videoStarted = false;
     int cursorCounter = 0;
+    // The window lost what it showed (exposed, resized, shown again) since the last
+    // real present: an unchanged frame must still be put on it.
+    bool windowNeedsFrame = true;
+    void (*frameFlushHook)() = nullptr;
 };
 Display display;
+
+// Called as each event is queued, so no window damage waits behind the one-event pump.
+int WatchWindowDamage(void*, SDL_Event* event) {
+    if (event->type != SDL_WINDOWEVENT) return 0;
+    switch (event->window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            display.windowNeedsFrame = true;
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
 
 bool IsCloseRequest(const SDL_Event& event) {
     return event.type == SDL_QUIT ||
@@ -88,6 +115,8 @@ namespace Platform {
 bool OpenWindow(int width, int height, bool windowed, const char* title, bool& glContextReady) {
     glContextReady = false;
     if (display.window) return false;  // one window per run
+    // Read by Mesa when the context is made; a thread count the player set wins.
+    setenv("LP_NUM_THREADS", kSoftwareRasterThreads, 0);
     // SIGINT and SIGTERM must arrive as a quit event so the game shuts down in its own order.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
     if (!display.videoStarted) {
@@ -128,6 +157,8 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, bool& g
     display.cursorCounter = 0;
     SetWindowIcon();
     for (Uint32 type : kPolledEventTypes) SDL_EventState(type, SDL_IGNORE);
+    display.windowNeedsFrame = true;
+    SDL_AddEventWatch(WatchWindowDamage, nullptr);
 
     display.context = SDL_GL_CreateContext(display.window);
     if (!display.context) return true;
@@ -149,6 +180,7 @@ void CloseWindow() {
         display.context = nullptr;
     }
     for (Uint32 type : kPolledEventTypes) SDL_EventState(type, SDL_ENABLE);
+    if (display.window) SDL_DelEventWatch(WatchWindowDamage, nullptr);
 }
 
 bool IsWindowOpen() { return display.window != nullptr; }
@@ -157,8 +189,11 @@ void* WindowHandle() { return display.window; }
 
 bool SetSwapInterval(int interval) { return display.context && SDL_GL_SetSwapInterval(interval) == 0; }
 
-void Present() {
+void Present(bool frameChanged) {
     if (!display.context) return;
+    // The window still shows this very frame: no copy, no swap.
+    if (!frameChanged && !display.windowNeedsFrame && display.frame.framebuffer) return;
+    display.windowNeedsFrame = false;
     if (display.frame.framebuffer) {
         int width = 0, height = 0;
         SDL_GL_GetDrawableSize(display.window, &width, &height);
@@ -168,7 +203,14 @@ void Present() {
     if (!display.frame.framebuffer) FitDirectDrawing();
 }
 
-unsigned FrameReadBuffer() { return display.frame.framebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK; }
+unsigned FrameReadBuffer() {
+    if (display.frameFlushHook && display.context) display.frameFlushHook();
+    return display.frame.framebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK;
+}
+
+bool FrameKeptAcrossPresents() { return display.frame.framebuffer != 0; }
+
+void SetFrameFlushHook(void (*flush)()) { display.frameFlushHook = flush; }
 
 PumpResult PumpOneEvent() {
     SDL_Event event;
@@ -231,6 +273,12 @@ uint32_t Ticks() { return SDL_GetTicks(); }
 uint64_t PerformanceCounter() { return SDL_GetPerformanceCounter(); }
 uint64_t PerformanceFrequency() { return SDL_GetPerformanceFrequency(); }
 void SleepMilliseconds(uint32_t milliseconds) { SDL_Delay(milliseconds); }
+
+void SleepMicroseconds(uint32_t microseconds) {
+    timespec wait{time_t(microseconds / 1000000), long(microseconds % 1000000) * 1000};
+    while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+    }
+}
 
 void SpinPause() {
 #if defined(__x86_64__) || defined(__i386__)
