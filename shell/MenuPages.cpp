@@ -1,10 +1,13 @@
 // The menu's pages: what each one draws and how it answers the mouse.
 #include "shell/MenuPages.h"
 
+#include <iterator>
+
 #include "kit/KGraphic.h"
 #include "kit/KScreen.h"
 #include "kit/KSystem.h"
 #include "play/HighScores.h"
+#include "play/PlayState.h"
 #include "shell/MenuAssets.h"
 #include "shell/MenuLayout.h"
 #include "shell/Prefs.h"
@@ -13,6 +16,10 @@ namespace {
 constexpr int kSliderUnset = -1;
 constexpr int kVolumeMax = 110;
 constexpr int kVolumeSilentBelow = 5;  // slider positions this near the bottom mean silence
+constexpr int kDifficultyCount = static_cast<int>(std::size(kDifficultyBoxes));
+// One row, mark and tab per game mode; one mark per difficulty box.
+static_assert(std::size(kModeRows) == kGameModeCount && std::size(kModeMarks) == kGameModeCount);
+static_assert(std::size(kScoreTabs) == kGameModeCount && std::size(kDifficultyMarks) == kDifficultyCount);
 
 void BlitSheet(const KRect& sheet, int x, int y) {
     if (!menuPicture) return;
@@ -27,13 +34,13 @@ int sliderPos = kSliderUnset;
 void ResetPagesState() { sliderPos = kSliderUnset; }
 
 void ChooseSetup(int x, int y) {
-    for (int mode = 0; mode < 4; ++mode) {
+    for (int mode = 0; mode < kGameModeCount; ++mode) {
         if (kModeRows[mode].ContainsInclusive(x, y)) {
             Prefs::mode = mode;
             break;
         }
     }
-    for (int difficulty = 0; difficulty < 3; ++difficulty) {
+    for (int difficulty = 0; difficulty < kDifficultyCount; ++difficulty) {
         if (kDifficultyBoxes[difficulty].ContainsInclusive(x, y)) {
             Prefs::difficulty = difficulty;
             break;
@@ -47,8 +54,8 @@ void DrawSetupPage() {
 }
 
 void DrawSelectionMarks() {
-    if (Prefs::mode >= 0 && Prefs::mode < 4) BlitMark(kModeMarks[Prefs::mode]);
-    if (Prefs::difficulty >= 0 && Prefs::difficulty < 3) BlitMark(kDifficultyMarks[Prefs::difficulty]);
+    if (Prefs::mode >= 0 && Prefs::mode < kGameModeCount) BlitMark(kModeMarks[Prefs::mode]);
+    if (Prefs::difficulty >= 0 && Prefs::difficulty < kDifficultyCount) BlitMark(kDifficultyMarks[Prefs::difficulty]);
 }
 
 void DrawPanelPage() { BlitMark(kPanelPage); }
@@ -77,7 +84,7 @@ void DrawScoresPanel() { BlitMark(kScoresPage); }
 
 void RunScoresPage(int x, int y, bool button) {
     if (button) {
-        for (int tab = 0; tab < 4; ++tab) {
+        for (int tab = 0; tab < kGameModeCount; ++tab) {
             if (kScoreTabs[tab].rect.ContainsInclusive(x, y)) {
                 Prefs::scoreTab = tab;
                 break;
@@ -85,7 +92,7 @@ void RunScoresPage(int x, int y, bool button) {
         }
     }
     if (Prefs::scoreTab < 0) Prefs::scoreTab = 0;
-    if (Prefs::scoreTab > 3) Prefs::scoreTab = 3;
+    if (Prefs::scoreTab >= kGameModeCount) Prefs::scoreTab = kGameModeCount - 1;
     const ScoreTab& tab = kScoreTabs[Prefs::scoreTab];
     BlitSheet(tab.litSheet, tab.x, tab.y);
     DrawHighScoreTable(static_cast<GameMode>(Prefs::scoreTab));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kit/KSystem.h"
+#include "play/PlayState.h"
 #include "shell/Prefs.h"
 
 namespace {
@@ -14,6 +15,7 @@ namespace {
 constexpr const char* kPrefsFile = "prefs.raw";
 constexpr const char* kWindowModeFile = "fullscreen.stt";
 constexpr int kPrefsBytes = 16;
+constexpr int32_t kHardestDifficulty = 2;  // 7 gem kinds
 // Twice the volume (the menu click) must still fit 32 bits, whatever the file held.
 constexpr int32_t kVolumeBound = 1 << 24;
 
@@ -75,8 +77,8 @@ void LoadPrefs() {
     std::fread(bytes, 1, kPrefsBytes, file);
     std::fclose(file);
     Prefs::volume = Clamp(GetLittleEndian(bytes + 0), -kVolumeBound, kVolumeBound);
-    Prefs::mode = Clamp(GetLittleEndian(bytes + 4), 0, 3);
-    Prefs::difficulty = Clamp(GetLittleEndian(bytes + 8), 0, 2);
+    Prefs::mode = Clamp(GetLittleEndian(bytes + 4), 0, kGameModeCount - 1);
+    Prefs::difficulty = Clamp(GetLittleEndian(bytes + 8), 0, kHardestDifficulty);
     // The high-score page clamps the tab itself each time it draws.
     Prefs::scoreTab = GetLittleEndian(bytes + 12);
 }
