@@ -79,7 +79,7 @@ Canvas MakeFontSheet(const GlyphRecord* table, int w, int h, const FontLook& loo
             top = std::clamp(top - int(std::lround(look.boldPx * 0.5f)), 0, std::max(0, boxH - th));
         }
         int left = (boxW - tw) / 2;
-        if (digit && look.evenDigitGapPx > 0) {
+        if (std::isdigit((unsigned char)ch) && look.evenDigitGapPx > 0) {  // a colon keeps round dots
             int wanted = table[i].advance - look.evenDigitGapPx - 2 * o;
             tw = std::clamp(std::max(tw, wanted), 1, std::max(1, boxW));
             left = std::clamp(table[i].x1 - free.x1, 0, boxW - tw);  // ink starts at the pen
@@ -104,6 +104,7 @@ Canvas MakeClockFont() {
     look.outlinePx = 1;
     look.boldPx = 0.45f;
     look.capitals = false;
+    look.evenDigitGapPx = 1;
     look.style.top = Hex(0xffffff);
     look.style.bottom = Hex(0xbfe4ff);
     look.style.outline = Hex(0x140a38, 0.95f);
@@ -113,9 +114,10 @@ Canvas MakeClockFont() {
 Canvas MakeScoreFont() {
     FontLook look;
     look.capHeightPx = 25;
-    look.outlinePx = 2;
+    look.outlinePx = 1;
     look.boldPx = 0.8f;
     look.capitals = false;
+    look.evenDigitGapPx = 1;
     look.style.top = Hex(0xfff6d8);
     look.style.bottom = Hex(0xffa726);
     look.style.outline = Hex(0x2a0f55, 1.0f);
