@@ -139,7 +139,7 @@ TEST_F(MenuTest, ModeRowsDoNothingOnAnotherPage) {
         Prefs::mode = 1;
         Prefs::difficulty = 1;
         Frame(200, 300, true);
-        Frame(250, 370, true);
+        Frame(140, 370, true);  // the easy box, clear of the credits links
         EXPECT_EQ(Prefs::mode, 1);
         EXPECT_EQ(Prefs::difficulty, 1);
     }

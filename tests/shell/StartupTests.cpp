@@ -124,7 +124,18 @@ TEST_F(StartupTest, HelpOpensTheHelpPageAndTheDialogStaysOpen) {
 TEST_F(StartupTest, LoadsInItsOrderAndSavesAtShutdown) {
     // Nothing but the settings: every picture's failed load is reported in turn.
     WriteBytes(Program("prefs.raw"), {60, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});
-    Run(EscapeOnFirstMenuFrame);
+    // While the loading picture is up in both buffers, nothing after it has started yet.
+    size_t boxesWhileLoading = 0;
+    bool audioWhileLoading = true;
+    Run([&](int frame) {
+        if (frame == 1) {
+            boxesWhileLoading = FailedLoads().size();
+            audioWhileLoading = Headless::IsAudioOpen();
+        }
+        EscapeOnFirstMenuFrame(frame);
+    });
+    EXPECT_EQ(boxesWhileLoading, 1u);
+    EXPECT_FALSE(audioWhileLoading);
     const std::vector<std::string> expected = {"loading.bmp", "mouse.tga", "menu.tga", "credits.tga",
                                                "highscalp.tga"};
     EXPECT_EQ(FailedLoads(), expected);
