@@ -137,15 +137,34 @@ TEST_F(DrawBoardTest, AGemAtRestIsAPlainCopyWhereItsOffsetsPutIt) {
     }
 }
 
-TEST_F(DrawBoardTest, AVanishingGemIsSmallerAndFainter) {
-    PlaceGem(5, 5).scale = 0.5f;
-    Draw();
-    const int x0 = 71 + 42 * 5, y0 = 90 + 42 * 5;
-    // Half the size about the gem's centre, at half opacity over black.
-    EXPECT_TRUE(Near(Headless::ReadPixel(x0 + 20, y0 + 20), Rgb{128, 0, 0}));
-    EXPECT_TRUE(Near(Headless::ReadPixel(x0 + 11, y0 + 11), Rgb{128, 0, 0}));
-    EXPECT_EQ(Headless::ReadPixel(x0 + 8, y0 + 8), kBlack);
-    EXPECT_EQ(Headless::ReadPixel(x0 + 31, y0 + 31), kBlack);
+// Zoomed about the gem's centre and faded by its scale: a vanishing gem shrinks and
+// fades, a pulsing gem at full size swells past its cell.
+TEST_F(DrawBoardTest, AResizedOrPulsingGemIsZoomedAboutItsCentre) {
+    struct Case {
+        const char* name;
+        float scale, phase;
+        int inside, outside;  // from the cell's corner, along the gem's diagonal
+        Rgb colour;
+    };
+    const Case cases[] = {
+        {"vanishing, half size", 0.5f, 0.0f, 11, 8, Rgb{128, 0, 0}},
+        {"pulsing at its widest, 7/6 of its size", 1.0f, 1.5707964f, -2, -5, kGemRed},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        for (Cell& cell : board.cells) cell = Cell{};
+        Cell& cell = PlaceGem(5, 5);
+        cell.scale = test.scale;
+        cell.pulsePhase = test.phase;
+        Draw();
+        const int x0 = 71 + 42 * 5, y0 = 90 + 42 * 5;
+        const int far = kGemSide - 1;
+        EXPECT_TRUE(Near(Headless::ReadPixel(x0 + 20, y0 + 20), test.colour));
+        EXPECT_TRUE(Near(Headless::ReadPixel(x0 + test.inside, y0 + test.inside), test.colour));
+        EXPECT_TRUE(Near(Headless::ReadPixel(x0 + far - test.inside, y0 + far - test.inside), test.colour));
+        EXPECT_EQ(Headless::ReadPixel(x0 + test.outside, y0 + test.outside), kBlack);
+        EXPECT_EQ(Headless::ReadPixel(x0 + far - test.outside, y0 + far - test.outside), kBlack);
+    }
 }
 
 TEST_F(DrawBoardTest, ASelectedGemShowsItsMarker) {
