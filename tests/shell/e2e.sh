@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real game on an X display, played with xdotool the way a player would: the
 # start-up dialog, every menu page, a game with moves and a pause, the high-score
-# page, quit; then a second start that quits from the dialog, and a third that
-# answers the dialog from the keyboard and plays full screen.
+# page, quit; then a second start that quits from the dialog, a third that
+# answers the dialog from the keyboard and plays full screen, and a fourth that
+# tabs to "Quit".
 # Usage: e2e.sh BIN_FOLDER [SCREENSHOT_FOLDER]
 set -euo pipefail
 
@@ -135,5 +136,16 @@ shot 13-full-screen
 key Escape  # on the menu: ends the program
 wait_exit
 [ "$(bytes "$work/current/fullscreen.stt")" = "0" ] || fail "full screen not kept: $(bytes "$work/current/fullscreen.stt")"
+
+# --- Fourth run: Tab walks from the box past "Ok" to "Quit", and Space presses it ----------
+"$work/program/zirp" &
+pid=$!
+dialog="$(wait_window 'Welcome to Zirp !')" || fail "no start-up dialog on the fourth run"
+sleep 0.3
+key Tab
+key Tab
+key space
+wait_exit
+[ "$(bytes "$work/current/fullscreen.stt")" = "0" ] || fail "quit from the keyboard changed fullscreen.stt"
 
 echo "e2e passed"
