@@ -124,16 +124,6 @@ std::string BoardText() {
 
 void RunFrame() { RunBoardRules(); }
 
-bool Settle(int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-        bool vanishing = false;
-        for (const Cell& cell : board.cells) vanishing = vanishing || cell.scaleRate != 0.0f;
-        if (!vanishing && !IsTopRowAppearing() && !IsBoardMoving() && !IsAnyGemResizing()) return true;
-        RunFrame();
-    }
-    return false;
-}
-
 int CellX(int column) { return kBoardLeftPx + kCellPitchPx * column + kCellPitchPx / 2; }
 int CellY(int row) { return kBoardTopPx + kCellPitchPx * row + kCellPitchPx / 2; }
 

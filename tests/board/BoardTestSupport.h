@@ -25,8 +25,6 @@ std::string BoardText();  // the board in the same notation, rows joined by '\n'
 
 // One frame of the play loop's rules, in the loop's order.
 void RunFrame();
-// Frames until the board is at rest and nothing is left vanishing; false after maxFrames.
-bool Settle(int maxFrames = 2000);
 
 // Centre of a cell on the screen.
 int CellX(int column);
