@@ -67,9 +67,15 @@ void UpdateClock(GameMode mode, bool advance) {
     }
     // Paused time is dropped here, so it never counts later.
     PlayState::lastClockMs = now;
+    bool step = false;
     if (PlayState::clockAccumulator >= kStepMs) {
         PlayState::clockAccumulator -= kStepMs;
-        StepClock(mode);
+        step = true;
     }
+    // The relaxed step only copies the score and the time of day, so it runs in every
+    // frame of play: the result never lags the score (nor shows the last game's result
+    // in a new game's first second), and the clock reads the time from the first frame.
+    if (mode == GameMode::Relaxed && advance) step = true;
+    if (step) StepClock(mode);
     DrawClock();
 }

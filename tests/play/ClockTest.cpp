@@ -17,6 +17,8 @@ int32_t MinutesOfTheDayNow() {
 class ClockTest : public PlayTest {};
 }  // namespace
 
+constexpr int32_t kTimeOfDay = -1;  // the relaxed clock reads the time from its first frame
+
 struct ClockStart {
     GameMode mode;
     int32_t clock;
@@ -29,13 +31,18 @@ TEST_P(ClockStartTest, ModeStartsAtItsValue) {
     const ClockStart& c = GetParam();
     int32_t clockSeen = -1;
     PlayState::clock = 12345;  // left from an earlier game
+    const int32_t minutesBefore = MinutesOfTheDayNow();
     RunGame(c.mode, [&](int frame) {
         if (frame == 1) {
             clockSeen = PlayState::clock;
             KScreen::RequestQuit();
         }
     });
-    EXPECT_EQ(clockSeen, c.clock);
+    if (c.clock == kTimeOfDay) {
+        EXPECT_TRUE(clockSeen == minutesBefore || clockSeen == MinutesOfTheDayNow()) << clockSeen;
+    } else {
+        EXPECT_EQ(clockSeen, c.clock);
+    }
     EXPECT_EQ(PlayState::scoreMultiplier, c.multiplier);
     EXPECT_EQ(PlayState::mode, c.mode);
 }
@@ -44,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ClockStartTest,
                          ::testing::Values(ClockStart{GameMode::OneMinute, 60, 1},
                                            ClockStart{GameMode::FiveMinutes, 300, 1},
                                            ClockStart{GameMode::Million, 0, 100},
-                                           ClockStart{GameMode::Relaxed, 0, 1}));
+                                           ClockStart{GameMode::Relaxed, kTimeOfDay, 1}));
 
 // 100 ms a frame: ten frames are one second of play.
 TEST_F(ClockTest, OneMinuteStepsEverySecondAndEndsAtTheSixtyFirst) {
@@ -113,21 +120,24 @@ TEST_F(ClockTest, MillionEndsOnlyAboveAMillionAndRanksTheSecondsTaken) {
 }
 
 TEST_F(ClockTest, RelaxedShowsTheTimeOfDayAndNeverEnds) {
-    int32_t before = -1, seen = -1, after = -1;
+    int32_t before = MinutesOfTheDayNow(), seen = -1, after = -1;
+    PlayState::result = 5000;  // left by an earlier game
+    uint32_t resultAtFirstFrame = 1;
     RunGame(
         GameMode::Relaxed,
         [&](int frame) {
-            // 250 ms a frame: the first step comes in frame 5.
-            if (frame == 4) before = MinutesOfTheDayNow();
-            if (frame == 5) {
+            if (frame == 1) {
+                // The time of day and this game's result from the first frame on.
                 seen = PlayState::clock;
                 after = MinutesOfTheDayNow();
+                resultAtFirstFrame = PlayState::result;
                 PlayState::score = 777;
             }
             if (frame == 400) KScreen::RequestQuit();  // 100 s of play
         },
         250);
     EXPECT_TRUE(seen == before || seen == after) << seen;
+    EXPECT_EQ(resultAtFirstFrame, 0u);
     EXPECT_FALSE(PlayState::gameOver);
     EXPECT_EQ(PlayState::result, 777u);  // follows the score
 }

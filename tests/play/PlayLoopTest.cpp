@@ -1,5 +1,6 @@
 // The play loop's keys and buttons: new game, pause, leave, Escape.
 #include <cstring>
+#include <string>
 
 #include "PlayTestSupport.h"
 #include "board/Board.h"
@@ -84,17 +85,24 @@ TEST_F(PlayLoopTest, EscapeInRelaxedWithAPlaceEndsTheGameAndASecondOneLeaves) {
 TEST_F(PlayLoopTest, EscapeLeavesAtOnceWithoutAPlace) {
     struct Case {
         GameMode mode;
-        bool overFirst;  // the clock has ended the game before the Escape
+        bool overFirst;       // the clock has ended the game before the Escape
+        uint32_t leftResult;  // what the previous game of the run left as its result
+        int escapeAt;
     };
-    for (const Case c : {Case{GameMode::Relaxed, false}, Case{GameMode::OneMinute, false},
-                         Case{GameMode::OneMinute, true}}) {
-        SCOPED_TRACE(static_cast<int>(c.mode) * 10 + c.overFirst);
+    // The last case: a one-minute game earned 5000; a relaxed game with no points
+    // must not offer that place in its first second.
+    for (const Case c : {Case{GameMode::Relaxed, false, 0, 12}, Case{GameMode::OneMinute, false, 0, 12},
+                         Case{GameMode::OneMinute, true, 0, 12}, Case{GameMode::Relaxed, false, 5000, 1}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + (c.overFirst ? " over" : "") + " left " +
+                     std::to_string(c.leftResult));
+        PlayState::result = c.leftResult;
         const int frames = RunGame(c.mode, [&](int frame) {
             if (frame == 1 && c.overFirst) PlayState::clock = 0;
-            if (frame == 12) Tap(KKey::Escape);
+            if (frame == c.escapeAt) Tap(KKey::Escape);
         });
-        EXPECT_EQ(frames, 13);
+        EXPECT_EQ(frames, c.escapeAt + 1);
         EXPECT_EQ(PlayState::gameOver, c.overFirst);
+        EXPECT_EQ(std::memcmp(highScoreTables, initialHighScores, sizeof highScoreTables), 0);
         TearDown();  // the next case needs a display of its own
         SetUp();
     }
