@@ -10,6 +10,7 @@
 #include "kit/KGlyphTables.h"
 #include "kit/KGraphic.h"
 #include "kit/KScreen.h"
+#include "play/Banner.h"
 #include "play/HighScores.h"
 #include "play/Play.h"
 #include "play/PlayAssets.h"
@@ -253,4 +254,25 @@ TEST_F(DrawingTest, MouseCursorOverTheFrameOnly) {
             }
         }
     }
+}
+
+TEST_F(DrawingTest, TheRedealBannerRunsItsFramesAndRestartsFromTheBeginning) {
+    int frames = 0;
+    StartRedealBanner();
+    while (bannerAngle >= 0.0f && frames < 1000) {
+        DrawRedealBanner();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 194);
+    DrawRedealBanner();
+    EXPECT_LT(bannerAngle, 0.0f);  // hidden stays hidden
+
+    // A re-deal while a banner still fades starts it again from zoom and opacity 0.
+    StartRedealBanner();
+    for (int i = 0; i < 150; ++i) DrawRedealBanner();
+    StartRedealBanner();
+    DrawRedealBanner();
+    EXPECT_EQ(bannerAngle, 276.0f);
+    EXPECT_FLOAT_EQ(bannerScale, 0.01f);
+    EXPECT_FLOAT_EQ(bannerAlpha, 0.002f);
 }

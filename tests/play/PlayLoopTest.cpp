@@ -7,6 +7,7 @@
 #include "board/ButtonBarLayout.h"
 #include "kit/KControls.h"
 #include "kit/KScreen.h"
+#include "play/Banner.h"
 #include "play/HighScores.h"
 #include "play/Play.h"
 
@@ -166,4 +167,29 @@ TEST_F(PlayLoopTest, ClosingTheWindowDuringTheNameEntryDropsIt) {
     EXPECT_GT(frames, 60);
     EXPECT_EQ(std::memcmp(&before, &highScoreTables[0], sizeof before), 0);
     EXPECT_FALSE(PlayState::nameEntered);
+}
+
+TEST_F(PlayLoopTest, TheBannerIsHiddenAtTheStartAndStandsStillWhilePaused) {
+    bannerAngle = 300.0f;  // a banner still running when the last game was left
+    float atStart = 0.0f, pausedFrom = 0.0f, pausedTo = 0.0f, after = 0.0f;
+    RunGame(GameMode::OneMinute, [&](int frame) {
+        if (frame == 1) {
+            atStart = bannerAngle;
+            StartRedealBanner();
+        }
+        if (frame == 5) Tap(KKey::P);
+        if (frame == 7) pausedFrom = bannerAngle;
+        if (frame == 20) {
+            pausedTo = bannerAngle;
+            Tap(KKey::P);
+        }
+        if (frame == 25) {
+            after = bannerAngle;
+            KScreen::RequestQuit();
+        }
+    });
+    EXPECT_LT(atStart, 0.0f);
+    EXPECT_EQ(pausedFrom, 279.0f);  // drawn in frames 2..5, then the pause
+    EXPECT_EQ(pausedTo, pausedFrom);
+    EXPECT_GT(after, pausedTo);
 }
