@@ -78,7 +78,7 @@ void DeleteCharacter() {
     const int32_t length = static_cast<int32_t>(strnlen(pendingName, kNameMaxChars));
     if (length == 0) return;
     pendingName[length - 1] = 0;
-    nameCursor = length - 1 < kLastCursorPos ? length - 1 : kLastCursorPos;
+    nameCursor = length - 1;  // at most 18: the name holds 19 characters
 }
 
 void ConfirmName() {

@@ -17,7 +17,6 @@ extern int32_t cursorBlink;  // 0..71: the typing cursor is hidden 35 frames, sh
 // --- The game --------------------------------------------------------------------
 // Runs one game of the mode; returns when the player leaves or the window is closed.
 void PlayGame(GameMode mode);
-void LoadPlayAssets();  // every picture and font of the play screen, in loading order
 void FreePlayAssets();  // destroys them all and clears the handles
 
 // --- Clock and status ------------------------------------------------------------------

@@ -120,11 +120,6 @@ void HandleEscape(GameMode mode) {
 }
 }  // namespace
 
-void LoadPlayAssets() {
-    LoadFirstPlayAssets(PlayState::mode);
-    LoadRemainingPlayAssets();
-}
-
 void FreePlayAssets() {
     for (KGraphic*& gem : PlayAssets::gemPictures) Destroy(gem);
     Destroy(PlayAssets::crossOverlay);
