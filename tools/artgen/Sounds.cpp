@@ -19,10 +19,14 @@ float Noise(Lcg& rng) { return rng.Unit() * 2.0f - 1.0f; }
 void AddTone(std::vector<float>& s, float t0, float freq, float seconds, float decay, float level,
              const std::vector<float>& partials, float attack = 0.004f, float vibratoHz = 0, float vibratoDepth = 0) {
     size_t start = size_t(t0 * kRate), n = size_t(seconds * kRate);
+    // a short release, so a tone cut before it has died away does not click
+    const float releaseSeconds = std::min(0.008f, seconds * 0.5f);
     double phase[8] = {0};
     for (size_t i = 0; i < n && start + i < s.size(); ++i) {
         float t = i / kRate;
         float env = std::min(1.0f, t / attack) * std::exp(-t / decay);
+        float left = seconds - t;
+        if (left < releaseSeconds) env *= 0.5f - 0.5f * std::cos(kPi * left / releaseSeconds);
         float f = freq * (1.0f + vibratoDepth * std::sin(2 * kPi * vibratoHz * t));
         float v = 0;
         for (size_t k = 0; k < partials.size() && k < 8; ++k) {
