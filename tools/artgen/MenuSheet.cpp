@@ -169,7 +169,7 @@ Canvas OptionsPage(const Canvas& base, bool resetLit) {
     DrawText(p, "loud", gx + 22, gt + 5, theme::Body(10));
     DrawText(p, "quiet", gx + 22, gb - 5, theme::Body(10));
     DrawText(p, "volume", gx - 16, (gt + gb) * 0.5f, theme::Plain(13), Align::Right);
-    const char* help[] = {"drag the gem on the", "slider to set how loud", "the game sounds"};
+    const char* help[] = {"drag the knob along", "the slider to set how", "loud the game sounds"};
     for (int i = 0; i < 3; ++i) DrawText(p, help[i], gx + 70, (gt + gb) * 0.5f - 16 + i * 15.0f, theme::Body(10));
     return p;
 }
@@ -196,8 +196,9 @@ Canvas ScoresPage(const Canvas& base, bool tabsLit) {
         float l = float(tab.rect.x1 - pg.x), r = float(tab.rect.x2 + 1 - pg.x);
         float top = float(tabsLit ? tab.y - pg.y + 1 : tab.rect.y1 - pg.y), b = float(tab.rect.y2 + 1 - pg.y);
         FillRoundRect(p, l + 1, top, r - 1, b + 6, 7,
-                      VerticalGradient(top, b, tabsLit ? Hex(0xa98cff, 0.9f) : Hex(0x6c5cd6, 0.55f),
-                                       tabsLit ? Hex(0x7a4fe0, 0.9f) : Hex(0x3b2a8f, 0.55f)));
+                      // nearly opaque, so the card's top edge does not show through the tabs
+                      VerticalGradient(top, b, tabsLit ? Hex(0xa98cff, 0.97f) : Hex(0x4a3ca8, 0.96f),
+                                       tabsLit ? Hex(0x7a4fe0, 0.97f) : Hex(0x2e2378, 0.96f)));
         StrokeRoundRect(p, l + 1.5f, top + 0.5f, r - 1.5f, b + 6, 7, 1.0f,
                         tabsLit ? WithAlpha(theme::kWarm, 0.95f) : Hex(0xcfc6ff, 0.5f));
         TextStyle s = tabsLit ? theme::Lit(11) : theme::Plain(11);
@@ -205,9 +206,10 @@ Canvas ScoresPage(const Canvas& base, bool tabsLit) {
         DrawText(p, kTabLabels[t], (l + r) * 0.5f, (top + b) * 0.5f + 1, s, Align::Center);
     }
     // the light table under the dark menu alphabet
-    float fl = 100.0f - pg.x, ft = 142.0f - pg.y, fr = 369.0f - pg.x, fb = 374.0f - pg.y;
+    // as much room under the last row's digits as above the first row
+    float fl = 100.0f - pg.x, ft = 142.0f - pg.y, fr = 369.0f - pg.x, fb = 380.0f - pg.y;
     theme::FrostPanel(p, fl, ft, fr, fb, 8);
-    const float groupTop[] = {146, 228, 310}, groupBottom[] = {212, 294, 372};
+    const float groupTop[] = {146, 228, 310}, groupBottom[] = {212, 294, 376};
     for (int g = 0; g < 3; ++g) {
         FillRoundRect(p, fl + 3, groupTop[g] - pg.y, fl + 6, groupBottom[g] - pg.y, 1.5f, Solid(kGroupColors[g]));
         if (g > 0) StrokeLine(p, {fl + 10, groupTop[g] - 6.0f - pg.y}, {fr - 8, groupTop[g] - 6.0f - pg.y}, 1.0f, Hex(0x241552, 0.25f));
