@@ -124,10 +124,11 @@ Canvas MakeNameEntry(bool relaxed) {
     Canvas c(400, 220);
     OverlayCard(c);
     const int ox = 120, oy = 145;
-    DrawText(c, relaxed ? "a fine relaxed game" : "well played!", 200, 46, theme::Heading(28), Align::Center);
+    // the wording spread over the card down to the field, which the typed name fixes
+    DrawText(c, relaxed ? "a fine relaxed game" : "well played!", 200, 52, theme::Heading(28), Align::Center);
     DrawText(c, relaxed ? "your score earns a place in the relaxed table" : "your result earns a place in the table",
-             200, 86, theme::Body(13), Align::Center);
-    DrawText(c, "type your name, then press Enter", 200, 110, theme::Lit(14), Align::Center);
+             200, 96, theme::Body(13), Align::Center);
+    DrawText(c, "type your name, then press Enter", 200, 124, theme::Lit(14), Align::Center);
     float fl = kNameX - 8.0f - ox, ft = kNameY - 6.0f - oy;
     theme::FrostPanel(c, fl, ft, fl + 228, ft + 22, 6);
     DrawText(c, "name", fl - 8, ft + 11, theme::Plain(13), Align::Right);
