@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/Board.h"
 #include "board/ButtonBarLayout.h"
 #include "play/PlayLayout.h"
 #include "tools/artgen/Art.h"
@@ -10,7 +11,6 @@
 
 namespace {
 constexpr int kScreenW = 640, kScreenH = 480;
-constexpr int kBoardLeft = 71, kBoardTop = 90, kCellPx = 42, kColumns = 12, kRows = 8;
 
 const char* const kBarLabels[] = {"new game", "hint", "leave"};
 const char* const kCaptionLabels[kGameModeCount] = {"1 min", "5 min", "million", "relax"};
@@ -24,7 +24,7 @@ Canvas PlayScreen(bool lit) {
     theme::SkyLabel(c, "mode", 56, 21, 9, false, Align::Center);
     theme::GlassCard(c, 550, 30, 636, 60, 12);
     theme::SkyLabel(c, "time", 593, 21, 9, false, Align::Center);
-    theme::BoardWell(c, kBoardLeft, kBoardTop, kColumns, kRows, kCellPx);
+    theme::BoardWell(c, kBoardLeftPx, kBoardTopPx, kBoardColumns, kBoardRows, kCellPitchPx);
     for (int i = 0; i < 3; ++i) {
         const KRect& r = kBarButtons[i].rect;
         theme::PillButton(c, float(r.x1), float(r.y1), float(r.x2 + 1), float(r.y2 + 1), kBarLabels[i], 12, lit);
