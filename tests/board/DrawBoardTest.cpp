@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "kit/KGraphic.h"
 #include "play/PlayAssets.h"
@@ -22,7 +25,9 @@ constexpr int kOverlaySide = 10;
 // An uncompressed 32-bit TGA, stored bottom-up; colourOf(x, y) with y from the top.
 std::string WriteTga(const std::string& name, int width, int height,
                      const std::function<Rgb(int, int)>& colourOf) {
-    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    // ctest runs tests as parallel processes: the process id keeps their files apart.
+    const std::string path =
+        (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name)).string();
     std::ofstream out(path, std::ios::binary);
     const uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                 uint8_t(width), uint8_t(width >> 8), uint8_t(height), uint8_t(height >> 8),
