@@ -14,14 +14,15 @@ run_suite() {
   # Headless tests set SDL's offscreen video driver themselves; the x11 ones
   # need the display that xvfb-run provides.
   xvfb-run -a -s '-screen 0 1024x768x24 -noreset' \
-    ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+    ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" --timeout 600
 }
 
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Tests on even where scripts/play.sh left the shared build folder without them.
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRP_BUILD_TESTS=ON >/dev/null
 cmake --build "$root/build" -j "$jobs"
 run_suite "$root/build"
 
-cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZIRP_SANITIZE=ON \
+cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZIRP_SANITIZE=ON -DZIRP_BUILD_TESTS=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$root/build-sanitize" -j "$jobs"
 # Leaks are reported for the game's own code; those inside the system's
