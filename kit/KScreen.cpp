@@ -18,7 +18,7 @@ bool quitRequested = false;
 uint32_t lastPresentMs = 0;
 bool presentedOnce = false;
 // Sleeping overshoots a little: stop sleeping this long before the deadline and spin the rest.
-constexpr uint64_t kSpinMarginUs = 300;
+constexpr uint64_t kSpinMarginUs = 100;
 constexpr uint64_t kMicrosecondsPerMs = 1000;
 
 // Waits until the precise millisecond clock is kFrameIntervalMs past sinceMs. The

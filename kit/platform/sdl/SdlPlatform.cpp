@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <sys/prctl.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +18,9 @@ constexpr Uint32 kInactiveWaitSliceMs = 100;  // how often a background wait loo
 // Mesa's software rasteriser splits every frame over one thread per core by default;
 // for a 640 x 480 frame the threads' hand-offs cost more CPU than the work they share.
 constexpr const char* kSoftwareRasterThreads = "2";
+// The kernel may let a sleep run this much past its end to merge wake-ups (50 us by
+// default); the frame pacing sleeps to just before each deadline, so keep it small.
+constexpr unsigned long kTimerSlackNs = 1000;
 
 // Event kinds the game never reads from the queue: it polls their state instead.
 // Queued, they would pile up behind a one-event-per-frame pump and delay a close.
@@ -117,6 +121,7 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, bool& g
     if (display.window) return false;  // one window per run
     // Read by Mesa when the context is made; a thread count the player set wins.
     setenv("LP_NUM_THREADS", kSoftwareRasterThreads, 0);
+    prctl(PR_SET_TIMERSLACK, kTimerSlackNs, 0, 0, 0);
     // SIGINT and SIGTERM must arrive as a quit event so the game shuts down in its own order.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
     if (!display.videoStarted) {
