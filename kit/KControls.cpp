@@ -30,6 +30,9 @@ constexpr int kKeyTable[KKey::kCount] = {
 // A missing row would shift every later key and leave Quote as 0.
 static_assert(kKeyTable[KKey::Quote] == 52 && kKeyTable[KKey::A] == 4 && kKeyTable[KKey::Keypad0] == 98);
 
+// Alt is one key to the game, whichever side of the space bar the player presses.
+constexpr int kRightAlt = 230;
+
 }  // namespace
 
 void KControls::Attach() {
@@ -52,7 +55,8 @@ bool KControls::IsKeyDown(uint8_t keyCode) {
     if (keyCode >= KKey::kCount) {
         return false;
     }
-    return Platform::IsKeyHeld(kKeyTable[keyCode]);
+    return Platform::IsKeyHeld(kKeyTable[keyCode]) ||
+           (keyCode == KKey::Alt && Platform::IsKeyHeld(kRightAlt));
 }
 
 void KControls::WaitKeyRelease(uint8_t keyCode) {

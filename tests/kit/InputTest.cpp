@@ -39,6 +39,10 @@ TEST_F(InputTest, KeyTableNamesTheUsKeyPositions) {
             ASSERT_EQ(KControls::IsKeyDown(uint8_t(other)), other == code) << code << " held, asked " << other;
         Headless::SetKitKey(uint8_t(code), false);
     }
+    // Alt is either Alt key, the right one included
+    Headless::SetKey(230, true);
+    EXPECT_TRUE(KControls::IsKeyDown(KKey::Alt));
+    EXPECT_FALSE(KControls::IsKeyDown(KKey::LeftWindows));
 }
 
 TEST_F(InputTest, CodesAbove92AreNeverHeld) {
