@@ -42,7 +42,9 @@ const char* KSystem::MakePath(const char* name) {
         pathResult[0] = '\0';
         return pathResult;
     }
-    for (char* c = pathResult; *c != '\0'; ++c) {
+    // Only the name is written with backslashes; a backslash in a folder's name here is
+    // an ordinary character of that name.
+    for (char* c = pathResult + std::strlen(programFolder) + 1; *c != '\0'; ++c) {
         if (*c == '\\') {
             *c = '/';
         }

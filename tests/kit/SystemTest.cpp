@@ -35,6 +35,11 @@ TEST_F(SystemTest, MakePathBuildsBesideTheProgram) {
     const char* second = KSystem::MakePath("data\\b");
     EXPECT_EQ(first, second);
     EXPECT_STREQ(first, "/games/zirp/data/b");
+
+    // a backslash in the folder's own name is part of that name
+    Headless::SetProgramFolder("/home/me/odd\\name");
+    KSystem::FindProgramFolder();
+    EXPECT_STREQ(KSystem::MakePath("data\\menu.tga"), "/home/me/odd\\name/data/menu.tga");
 }
 
 TEST_F(SystemTest, MakePathTakesDeepFoldersAndRefusesToCutAPath) {
