@@ -56,6 +56,8 @@ bool KSample::Load(const char* path, bool looped) {
     if (sample_ != 0) {
         Platform::SampleFree(sample_);
         sample_ = 0;
+        // The freed sample's channel may go to the next sample loaded: it is not ours.
+        channel_ = -1;
     }
     // Without an output the game runs silent; the load fails as the file would.
     if (!outputOpen) {

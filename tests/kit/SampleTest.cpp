@@ -97,4 +97,21 @@ TEST_F(SampleTest, ChannelZeroTakesItsVolume) {
     EXPECT_EQ(Headless::PlayedSounds().back().volume, 25);
 }
 
+// A sample loaded anew lets its old channel go; a later sample may be given it.
+TEST_F(SampleTest, ReloadForgetsTheOldChannel) {
+    KSample reloaded;
+    ASSERT_TRUE(reloaded.Load(wav_.c_str(), false));
+    reloaded.Play();
+    ASSERT_EQ(reloaded.GetChannel(), 0);
+    EXPECT_FALSE(reloaded.Load(dir_.File("absent.wav").c_str(), false));
+    KSample other;
+    ASSERT_TRUE(other.Load(wav_.c_str(), false));
+    other.Play();
+    ASSERT_EQ(other.GetChannel(), 0);
+    EXPECT_FALSE(reloaded.IsPlaying());
+    reloaded.SetVolume(10);
+    EXPECT_EQ(Headless::VolumeCalls().back(), (std::pair<int, int>{-1, 10}));
+    EXPECT_NE(Headless::PlayedSounds().back().volume, 10);
+}
+
 }  // namespace
