@@ -94,6 +94,7 @@ TEST_F(SystemTest, LoggerWritesFourFilesOnlyWhenOn) {
         EXPECT_FALSE(off.IsOn());
     }
     for (const char* name : names) EXPECT_FALSE(std::filesystem::exists(name)) << name;
+    kittest::WriteBytes("infos.log", std::vector<uint8_t>(50, 'o'));  // a last run's log is cut, not added to
     {
         KLogger on(true);
         EXPECT_TRUE(on.IsOn());
