@@ -117,6 +117,26 @@ void Record(const FrameCommand& command) {
     pendingFrame.push_back(command);
 }
 
+// The part of every copy's command that names the picture and its source rectangle.
+FrameCommand CopyCommand(CommandKind kind, uint32_t texture, float textureSide, uint32_t blendSource,
+                         uint32_t blendDestination, float sx1, float sy1, float sx2, float sy2, int dx,
+                         int dy, bool mirrorH, bool mirrorV) {
+    FrameCommand command{};
+    command.kind = kind;
+    command.flags = (mirrorH ? kMirrorH : 0) | (mirrorV ? kMirrorV : 0);
+    command.texture = texture;
+    command.blendSource = blendSource;
+    command.blendDestination = blendDestination;
+    command.textureSide = textureSide;
+    command.value[0] = sx1;
+    command.value[1] = sy1;
+    command.value[2] = sx2;
+    command.value[3] = sy2;
+    command.dx = dx;
+    command.dy = dy;
+    return command;
+}
+
 }  // namespace
 
 // --- Loading ------------------------------------------------------------------------
@@ -571,18 +591,9 @@ void KGraphic::Blit(float sx1, float sy1, float sx2, float sy2, int dx, int dy, 
     if (texture_ == 0) {
         return;
     }
-    FrameCommand command{};
-    command.kind = CommandKind::Blit;
-    command.flags = (mirrorH ? kMirrorH : 0) | (mirrorV ? kMirrorV : 0);
-    command.texture = texture_;
-    command.textureSide = textureSide_;
-    command.value[0] = sx1;
-    command.value[1] = sy1;
-    command.value[2] = sx2;
-    command.value[3] = sy2;
-    command.dx = dx;
-    command.dy = dy;
-    Record(command);
+    // An opaque copy ignores the blend factors: they stay 0 so equal copies compare equal.
+    Record(CopyCommand(CommandKind::Blit, texture_, textureSide_, 0, 0, sx1, sy1, sx2, sy2, dx, dy,
+                       mirrorH, mirrorV));
 }
 
 void KGraphic::BlitAlpha(float sx1, float sy1, float sx2, float sy2, int dx, int dy, bool mirrorH,
@@ -597,20 +608,8 @@ void KGraphic::BlitAlpha(float sx1, float sy1, float sx2, float sy2, int dx, int
     if (texture_ == 0) {
         return;
     }
-    FrameCommand command{};
-    command.kind = CommandKind::BlitAlpha;
-    command.flags = (mirrorH ? kMirrorH : 0) | (mirrorV ? kMirrorV : 0);
-    command.texture = texture_;
-    command.blendSource = blendSource_;
-    command.blendDestination = blendDestination_;
-    command.textureSide = textureSide_;
-    command.value[0] = sx1;
-    command.value[1] = sy1;
-    command.value[2] = sx2;
-    command.value[3] = sy2;
-    command.dx = dx;
-    command.dy = dy;
-    Record(command);
+    Record(CopyCommand(CommandKind::BlitAlpha, texture_, textureSide_, blendSource_, blendDestination_,
+                       sx1, sy1, sx2, sy2, dx, dy, mirrorH, mirrorV));
 }
 
 void KGraphic::BlitTransformed(float sx1, float sy1, float sx2, float sy2, int dx, int dy,
@@ -618,22 +617,12 @@ void KGraphic::BlitTransformed(float sx1, float sy1, float sx2, float sy2, int d
     if (zoom == 0 || alpha <= 0 || texture_ == 0) {
         return;
     }
-    FrameCommand command{};
-    command.kind = CommandKind::BlitTransformed;
-    command.flags = (mirrorH ? kMirrorH : 0) | (mirrorV ? kMirrorV : 0);
-    command.texture = texture_;
-    command.blendSource = blendSource_;
-    command.blendDestination = blendDestination_;
-    command.textureSide = textureSide_;
-    command.value[0] = sx1;
-    command.value[1] = sy1;
-    command.value[2] = sx2;
-    command.value[3] = sy2;
+    FrameCommand command =
+        CopyCommand(CommandKind::BlitTransformed, texture_, textureSide_, blendSource_,
+                    blendDestination_, sx1, sy1, sx2, sy2, dx, dy, mirrorH, mirrorV);
     command.value[4] = angle;
     command.value[5] = zoom;
     command.value[6] = alpha;
-    command.dx = dx;
-    command.dy = dy;
     Record(command);
 }
 
