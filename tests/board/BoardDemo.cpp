@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "play/PlayAssets.h"
 #include "play/PlayState.h"
 #include "shell/Prefs.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -30,19 +30,12 @@ struct Rgba {
 std::string WriteTestPicture(const std::filesystem::path& folder, const std::string& name, int side,
                              Rgba colour, bool disc) {
     const std::filesystem::path path = folder / name;
-    std::ofstream out(path, std::ios::binary);
-    const uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                uint8_t(side), 0, uint8_t(side), 0, 32, 8};
-    out.write(reinterpret_cast<const char*>(header), sizeof header);
     const float centre = (side - 1) / 2.0f;
-    for (int y = side - 1; y >= 0; --y) {
-        for (int x = 0; x < side; ++x) {
-            const float dx = x - centre, dy = y - centre;
-            const bool inside = !disc || dx * dx + dy * dy <= centre * centre;
-            const char bgra[4] = {char(colour.b), char(colour.g), char(colour.r), char(inside ? colour.a : 0)};
-            out.write(bgra, 4);
-        }
-    }
+    testfiles::WriteTga(path.string(), side, side, 32, [&](int x, int y) {
+        const float dx = x - centre, dy = y - centre;
+        const bool inside = !disc || dx * dx + dy * dy <= centre * centre;
+        return testfiles::Rgba{colour.r, colour.g, colour.b, uint8_t(inside ? colour.a : 0)};
+    });
     return path.string();
 }
 

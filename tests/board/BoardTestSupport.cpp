@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "board/Random.h"
 #include "kit/KControls.h"
@@ -14,30 +13,11 @@
 #include "kit/KSystem.h"
 #include "play/PlayState.h"
 #include "shell/Prefs.h"
+#include "tests/support/TestFiles.h"
 
 namespace boardtest {
 namespace {
 
-void WriteTinyWave(const std::filesystem::path& path) {
-    // 8-bit mono PCM, 100 samples of silence.
-    const uint32_t samples = 100, rate = 22050;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + samples);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate);
-    u16(1);
-    u16(8);
-    out.write("data", 4);
-    u32(samples);
-    for (uint32_t i = 0; i < samples; ++i) out.put(char(0x80));
-}
 
 // The display and the sound set live for the whole test program; sounds play
 // from a folder of our own, never from the shared bin/.
@@ -50,7 +30,7 @@ public:
         for (int i = 0; i < kSoundCount; ++i) {
             std::string name = SoundFileName(static_cast<SoundId>(i));
             name = name.substr(name.rfind('\\') + 1);
-            WriteTinyWave(folder_ / "data" / "audio" / name);
+            testfiles::WriteWav((folder_ / "data" / "audio" / name).string());
         }
         Headless::SetProgramFolder(folder_.string());
         screen_ = new KScreen();

@@ -3,13 +3,13 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <unistd.h>
 
 #include "kit/KGraphic.h"
 #include "play/PlayAssets.h"
+#include "tests/support/TestFiles.h"
 
 namespace boardtest {
 namespace {
@@ -28,18 +28,10 @@ std::string WriteTga(const std::string& name, int width, int height,
     // ctest runs tests as parallel processes: the process id keeps their files apart.
     const std::string path =
         (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name)).string();
-    std::ofstream out(path, std::ios::binary);
-    const uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                uint8_t(width), uint8_t(width >> 8), uint8_t(height), uint8_t(height >> 8),
-                                32, 8};
-    out.write(reinterpret_cast<const char*>(header), sizeof header);
-    for (int y = height - 1; y >= 0; --y) {
-        for (int x = 0; x < width; ++x) {
-            const Rgb c = colourOf(x, y);
-            const char bgra[4] = {char(c.b), char(c.g), char(c.r), char(255)};
-            out.write(bgra, 4);
-        }
-    }
+    EXPECT_TRUE(testfiles::WriteTga(path, width, height, 32, [&](int x, int y) {
+        const Rgb c = colourOf(x, y);
+        return testfiles::Rgba{c.r, c.g, c.b, 255};
+    }));
     return path;
 }
 

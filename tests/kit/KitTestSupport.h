@@ -18,12 +18,12 @@
 #include "kit/KGraphic.h"
 #include "kit/KScreen.h"
 #include "kit/platform/headless/Headless.h"
+#include "tests/support/TestFiles.h"
 
 namespace kittest {
 
-using Rgba = std::array<uint8_t, 4>;
-// Colour of picture pixel (x, y), y counted from the top.
-using PixelFunction = std::function<Rgba(int x, int y)>;
+using testfiles::PixelFunction;
+using testfiles::Rgba;
 
 // A folder of its own for each test, removed afterwards.
 class TempDir {
@@ -47,35 +47,12 @@ private:
     std::filesystem::path path_;
 };
 
-inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr) << path;
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
+using testfiles::BmpBytes;
+using testfiles::TgaBytes;
+using testfiles::WavBytes;
 
-// An uncompressed true-colour TGA, bottom row first, as the game's art is stored.
-inline std::vector<uint8_t> TgaBytes(int width, int height, int bits, const PixelFunction& colour,
-                                     bool withPrefix = false) {
-    std::vector<uint8_t> bytes;
-    if (withPrefix) bytes = {0x70, 0x69, 0x68, 0x73};
-    std::vector<uint8_t> header(18, 0);
-    header[2] = 2;
-    header[12] = uint8_t(width & 0xFF);
-    header[13] = uint8_t(width >> 8);
-    header[14] = uint8_t(height & 0xFF);
-    header[15] = uint8_t(height >> 8);
-    header[16] = uint8_t(bits);
-    bytes.insert(bytes.end(), header.begin(), header.end());
-    int bytesPerPixel = bits / 8;
-    for (int row = height - 1; row >= 0; --row) {
-        for (int x = 0; x < width; ++x) {
-            Rgba c = colour ? colour(x, row) : Rgba{0, 0, 0, 255};
-            uint8_t pixel[4] = {c[2], c[1], c[0], c[3]};  // blue, green, red, alpha
-            for (int i = 0; i < bytesPerPixel; ++i) bytes.push_back(i < 4 ? pixel[i] : 0);
-        }
-    }
-    return bytes;
+inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    ASSERT_TRUE(testfiles::WriteBytes(path, bytes)) << path;
 }
 
 inline void WriteTga(const std::string& path, int width, int height, int bits, const PixelFunction& colour,
@@ -83,64 +60,11 @@ inline void WriteTga(const std::string& path, int width, int height, int bits, c
     WriteBytes(path, TgaBytes(width, height, bits, colour, withPrefix));
 }
 
-// A 24-bit BMP; each row padded to a multiple of 4 bytes as the format requires.
 inline void WriteBmp(const std::string& path, int width, int height, const PixelFunction& colour) {
-    int rowBytes = (width * 3 + 3) / 4 * 4;
-    uint32_t dataBytes = uint32_t(rowBytes * height);
-    std::vector<uint8_t> bytes(54 + dataBytes, 0);
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(v >> (8 * i));
-    };
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put32(2, uint32_t(bytes.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, uint32_t(width));
-    put32(22, uint32_t(height));
-    bytes[26] = 1;
-    bytes[28] = 24;
-    put32(34, dataBytes);
-    for (int row = 0; row < height; ++row) {
-        int y = height - 1 - row;  // bottom-up
-        for (int x = 0; x < width; ++x) {
-            Rgba c = colour(x, y);
-            size_t at = 54 + size_t(row) * rowBytes + size_t(x) * 3;
-            bytes[at] = c[2];
-            bytes[at + 1] = c[1];
-            bytes[at + 2] = c[0];
-        }
-        for (int pad = width * 3; pad < rowBytes; ++pad) bytes[54 + size_t(row) * rowBytes + pad] = 0xEE;
-    }
-    WriteBytes(path, bytes);
+    WriteBytes(path, BmpBytes(width, height, colour));
 }
 
-// A short 16-bit mono PCM sound.
-inline void WriteWav(const std::string& path, int sampleCount = 441) {
-    uint32_t dataBytes = uint32_t(sampleCount * 2);
-    std::vector<uint8_t> bytes(44 + dataBytes, 0);
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(v >> (8 * i));
-    };
-    auto put16 = [&](size_t at, uint16_t v) {
-        bytes[at] = uint8_t(v);
-        bytes[at + 1] = uint8_t(v >> 8);
-    };
-    std::copy_n("RIFF", 4, bytes.begin());
-    put32(4, 36 + dataBytes);
-    std::copy_n("WAVEfmt ", 8, bytes.begin() + 8);
-    put32(16, 16);
-    put16(20, 1);
-    put16(22, 1);
-    put32(24, 44100);
-    put32(28, 44100 * 2);
-    put16(32, 2);
-    put16(34, 16);
-    std::copy_n("data", 4, bytes.begin() + 36);
-    put32(40, dataBytes);
-    for (int i = 0; i < sampleCount; ++i) put16(44 + size_t(i) * 2, uint16_t((i % 50) * 400));
-    WriteBytes(path, bytes);
-}
+inline void WriteWav(const std::string& path, int sampleCount = 441) { WriteBytes(path, WavBytes(sampleCount)); }
 
 inline Headless::Rgb Pixel(int x, int y) { return Headless::ReadPixel(x, y); }
 inline Headless::Rgb RgbOf(const Rgba& c) { return {c[0], c[1], c[2]}; }

@@ -2,6 +2,7 @@
 // inactive, recorded audio and the frame it reads back.
 #include "kit/platform/Platform.h"
 #include "kit/platform/headless/Headless.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <GL/gl.h>
@@ -19,25 +20,6 @@ protected:
     void SetUp() override { Headless::Reset(); }
 };
 
-// A mono 16-bit WAV of the given number of frames.
-void WriteWav(const fs::path& path, uint32_t frames) {
-    auto u32 = [](std::ofstream& out, uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [](std::ofstream& out, uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    std::ofstream out(path, std::ios::binary);
-    out.write("RIFF", 4);
-    u32(out, 36 + frames * 2);
-    out.write("WAVEfmt ", 8);
-    u32(out, 16);
-    u16(out, 1);
-    u16(out, 1);
-    u32(out, 22050);
-    u32(out, 22050 * 2);
-    u16(out, 2);
-    u16(out, 16);
-    out.write("data", 4);
-    u32(out, frames * 2);
-    for (uint32_t i = 0; i < frames; ++i) u16(out, uint16_t(i * 97));
-}
 
 TEST_F(HeadlessTest, VirtualClockDrivesBothClocks) {
     Platform::SleepMilliseconds(3);
@@ -138,8 +120,8 @@ protected:
         HeadlessTest::SetUp();
         folder = fs::temp_directory_path() / ("zirp_audio_" + std::to_string(::getpid()));
         fs::create_directories(folder);
-        WriteWav(folder / "a.wav", 100);
-        WriteWav(folder / "b.wav", 100);
+        ASSERT_TRUE(testfiles::WriteWav((folder / "a.wav").string(), 100, 22050));
+        ASSERT_TRUE(testfiles::WriteWav((folder / "b.wav").string(), 100, 22050));
         std::ofstream(folder / "broken.wav", std::ios::binary) << "RIFF....WAVEjunk";
         ASSERT_TRUE(Platform::AudioOpen(44100));
     }

@@ -7,6 +7,7 @@
 #include "kit/KScreen.h"
 #include "kit/KSystem.h"
 #include "kit/platform/Platform.h"
+#include "tests/support/TestFiles.h"
 
 #include <GL/gl.h>
 #include <unistd.h>
@@ -21,7 +22,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -34,20 +34,12 @@ constexpr int kScreenHeight = 480;
 constexpr int kTileSide = 64;
 constexpr int kFontCellPixels = 3;  // one dot of the little font, in pixels
 
-// A 32-bit TGA, rows given top first, written bottom-up as the format stores them.
+// A 32-bit TGA from blue-green-red-alpha pixels given top row first.
 void WriteTga32(const fs::path& path, int width, int height, const std::vector<uint8_t>& bgraTopDown) {
-    uint8_t header[18] = {};
-    header[2] = 2;  // uncompressed true colour
-    header[12] = uint8_t(width & 0xFF);
-    header[13] = uint8_t(width >> 8);
-    header[14] = uint8_t(height & 0xFF);
-    header[15] = uint8_t(height >> 8);
-    header[16] = 32;
-    header[17] = 8;  // eight alpha bits
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(header), sizeof header);
-    for (int row = height - 1; row >= 0; --row)
-        out.write(reinterpret_cast<const char*>(&bgraTopDown[size_t(row) * width * 4]), width * 4);
+    testfiles::WriteTga(path.string(), width, height, 32, [&](int x, int y) {
+        const uint8_t* p = &bgraTopDown[(size_t(y) * width + x) * 4];
+        return testfiles::Rgba{p[2], p[1], p[0], p[3]};
+    });
 }
 
 // The tile: a colour gradient with a soft-edged disc of alpha, so blending shows.

@@ -1,6 +1,7 @@
 // The real platform on a real X window (run under Xvfb): open, wait for focus,
 // draw, read back, present, the pointer outside the window, the mixer's channels.
 #include "kit/platform/Platform.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <SDL.h>
@@ -10,7 +11,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -109,31 +109,11 @@ TEST(SdlPlatform, WindowDrawsReadsBackAndPresents) {
     EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
 }
 
-// A mono 16-bit WAV of a tenth of a second.
-void WriteWav(const fs::path& path) {
-    auto u32 = [](std::ofstream& out, uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [](std::ofstream& out, uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    const uint32_t frames = 4410;
-    std::ofstream out(path, std::ios::binary);
-    out.write("RIFF", 4);
-    u32(out, 36 + frames * 2);
-    out.write("WAVEfmt ", 8);
-    u32(out, 16);
-    u16(out, 1);
-    u16(out, 1);
-    u32(out, 44100);
-    u32(out, 44100 * 2);
-    u16(out, 2);
-    u16(out, 16);
-    out.write("data", 4);
-    u32(out, frames * 2);
-    for (uint32_t i = 0; i < frames; ++i) u16(out, uint16_t((i % 100) * 300));
-}
 
 TEST(SdlPlatform, MixerChannelPerSampleAndVolumeMinusOneIgnored) {
     fs::path folder = fs::temp_directory_path() / ("zirp_mixer_" + std::to_string(::getpid()));
     fs::create_directories(folder);
-    WriteWav(folder / "a.wav");
+    ASSERT_TRUE(testfiles::WriteWav((folder / "a.wav").string(), 4410));  // a tenth of a second
     ASSERT_TRUE(Platform::AudioOpen(44100));
     int a = Platform::SampleLoad((folder / "a.wav").c_str(), false);
     int b = Platform::SampleLoad((folder / "a.wav").c_str(), true);

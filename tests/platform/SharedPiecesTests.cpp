@@ -2,6 +2,7 @@
 // and the link launcher's argument passing.
 #include "kit/platform/Platform.h"
 #include "kit/platform/sdl/SdlShared.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -24,32 +25,14 @@ fs::path TempFolder(const char* tag) {
     return folder;
 }
 
-void Put32(std::string& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF);
-}
-void Put16(std::string& out, uint16_t v) {
-    out += char(v & 0xFF);
-    out += char(v >> 8);
-}
-
-// A 24-bit bottom-up BMP; rows padded to 4 bytes as the format wants.
+// A 24-bit BMP of blue-green-red pixels given bottom row first; the row padding is
+// 0xAA, which must not leak into the picture.
 std::string MakeBmp24(int width, int height, const std::vector<uint8_t>& bgrBottomUp) {
-    int stride = (width * 3 + 3) & ~3;
-    std::string out = "BM";
-    Put32(out, uint32_t(54 + stride * height));
-    Put32(out, 0);
-    Put32(out, 54);
-    Put32(out, 40);
-    Put32(out, uint32_t(width));
-    Put32(out, uint32_t(height));
-    Put16(out, 1);
-    Put16(out, 24);
-    for (int i = 0; i < 6; ++i) Put32(out, 0);
-    for (int row = 0; row < height; ++row) {
-        out.append(reinterpret_cast<const char*>(&bgrBottomUp[size_t(row * width * 3)]), size_t(width * 3));
-        out.append(size_t(stride - width * 3), '\xAA');  // padding must not leak into the picture
-    }
-    return out;
+    std::vector<uint8_t> bytes = testfiles::BmpBytes(width, height, [&](int x, int y) {
+        const uint8_t* p = &bgrBottomUp[(size_t(height - 1 - y) * width + x) * 3];
+        return testfiles::Rgba{p[2], p[1], p[0], 255};
+    }, 0xAA);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 TEST(DecodeBmp, OddWidthRowsComeOutUnpaddedBottomRowFirst) {

@@ -20,6 +20,7 @@
 #include "shell/MouseCursor.h"
 #include "shell/Prefs.h"
 #include "shell/SoundSet.h"
+#include "tests/support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -53,23 +54,10 @@ Headless::Rgb TestPicture::At(int x, int y) const {
 }
 
 bool TestPicture::WriteTga(const std::string& path) const {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    uint8_t header[18] = {};
-    header[2] = 2;  // uncompressed true colour
-    header[12] = uint8_t(width), header[13] = uint8_t(width >> 8);
-    header[14] = uint8_t(height), header[15] = uint8_t(height >> 8);
-    header[16] = 32;
-    header[17] = 8;  // eight alpha bits, rows bottom-up
-    std::fwrite(header, 1, sizeof header, file);
-    for (int y = height - 1; y >= 0; --y) {
-        for (int x = 0; x < width; ++x) {
-            const uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
-            const uint8_t bgra[4] = {p[2], p[1], p[0], p[3]};
-            std::fwrite(bgra, 1, 4, file);
-        }
-    }
-    return std::fclose(file) == 0;
+    return testfiles::WriteTga(path, width, height, 32, [this](int x, int y) {
+        const uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
+        return testfiles::Rgba{p[0], p[1], p[2], p[3]};
+    });
 }
 
 Headless::Rgb DistinctColour(int i) {
