@@ -18,6 +18,17 @@ void MakeParent(const std::string& path) {
     std::filesystem::path p(path);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
 }
+
+// The canvas's pixels as blue, green, red, alpha, bottom row first: TGA and BMP
+// store them alike.
+void AppendBgraBottomUp(std::vector<uint8_t>& v, const Canvas& c) {
+    std::vector<uint8_t> rgba = c.ToRgba8();
+    for (int y = c.Height() - 1; y >= 0; --y)
+        for (int x = 0; x < c.Width(); ++x) {
+            const uint8_t* p = &rgba[(size_t(y) * c.Width() + x) * 4];
+            v.push_back(p[2]); v.push_back(p[1]); v.push_back(p[0]); v.push_back(p[3]);
+        }
+}
 }  // namespace
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -36,12 +47,7 @@ void WriteTga(const std::string& path, const Canvas& c) {
     Put16(v, uint32_t(c.Height()));
     v.push_back(32);
     v.push_back(8);  // eight alpha bits, origin at the bottom left
-    std::vector<uint8_t> rgba = c.ToRgba8();
-    for (int y = c.Height() - 1; y >= 0; --y)
-        for (int x = 0; x < c.Width(); ++x) {
-            const uint8_t* p = &rgba[(size_t(y) * c.Width() + x) * 4];
-            v.push_back(p[2]); v.push_back(p[1]); v.push_back(p[0]); v.push_back(p[3]);
-        }
+    AppendBgraBottomUp(v, c);
     WriteBytes(path, v);
 }
 
@@ -80,12 +86,7 @@ void WriteBmp32(const std::string& path, const Canvas& c) {
     for (int k = 0; k < 9; ++k) Put32(v, 0);  // end points
     Put32(v, 0); Put32(v, 0); Put32(v, 0);    // gamma
     Put32(v, 4); Put32(v, 0); Put32(v, 0); Put32(v, 0);  // intent, profile, reserved
-    std::vector<uint8_t> rgba = c.ToRgba8();
-    for (int y = c.Height() - 1; y >= 0; --y)
-        for (int x = 0; x < c.Width(); ++x) {
-            const uint8_t* p = &rgba[(size_t(y) * c.Width() + x) * 4];
-            v.push_back(p[2]); v.push_back(p[1]); v.push_back(p[0]); v.push_back(p[3]);
-        }
+    AppendBgraBottomUp(v, c);
     WriteBytes(path, v);
 }
 
