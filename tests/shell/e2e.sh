@@ -12,16 +12,7 @@ shots="${2:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x11-driver.sh"
 require_display_and xwininfo
 
-# A private copy of the program folder: the run must not write into the build.
-work="$(mktemp -d /tmp/zirp-e2e-XXXXXX)"
-pid=""
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-copy_program "$work" "$bin"
-export SDL_AUDIODRIVER=dummy
+start_work_folder "$bin"
 
 # Presses at (x, y) of window $1.
 press() { press_in "$@"; }

@@ -14,14 +14,19 @@ require_display_and() {
   done
 }
 
-# A private copy of the program folder in $1/program, with no settings or high
-# scores, and an empty current folder $1/current: a run never writes into the build.
-copy_program() {
-  local work="$1" bin="$2"
+# A fresh folder in $work, removed at exit together with any game still running:
+# $work/program holds a copy of the program from $1 without settings or high
+# scores, $work/current is an empty current folder. A run never writes into the build.
+start_work_folder() {
+  local bin="$1"
+  work="$(mktemp -d /tmp/zirp-run-XXXXXX)"
+  pid=""
+  trap 'if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
   mkdir -p "$work/program" "$work/current"
   cp "$bin/zirp" "$work/program/"
   cp -r "$bin/data" "$bin/resources" "$work/program/"
   rm -f "$work/program/prefs.raw" "$work/program/data/"{s60,s5mn,smil,srelx}
+  export SDL_AUDIODRIVER=dummy
 }
 
 fail() {

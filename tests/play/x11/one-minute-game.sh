@@ -12,17 +12,9 @@ shots="${3:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/../../support/x11-driver.sh"
 require_display_and import
 
-work="$(mktemp -d /tmp/zirp-one-minute-XXXXXX)"
-pid=""
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-copy_program "$work" "$bin"
+start_work_folder "$bin"
 # Volume 100, one minute, hard (third place: 10 points), the one-minute table.
 printf '\x64\0\0\0\0\0\0\0\x02\0\0\0\0\0\0\0' >"$work/program/prefs.raw"
-export SDL_AUDIODRIVER=dummy
 
 # A press at (x, y) of the game's window.
 press() { press_in "$game" "$1" "$2"; }
