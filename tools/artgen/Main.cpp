@@ -29,11 +29,12 @@ int main(int argc, char** argv) {
         [&] { WriteTga(data + "credits.tga", MakeCredits()); },
         [&] {
             for (int k = 0; k < kGemCount; ++k) {
+                const Canvas gem = MakeGem(k);
                 char name[64];
                 std::snprintf(name, sizeof name, "gems/default/gem%02d.tga", k + 1);
-                WriteTga(data + name, MakeGem(k));
+                WriteTga(data + name, gem);
                 std::snprintf(name, sizeof name, "help/gem%d.png", k + 1);
-                WritePng(data + name, MakeGem(k));
+                WritePng(data + name, gem);
             }
             WriteTga(data + "select.tga", MakeSelectionFrame());
             WriteTga(data + "mouse.tga", MakeMouseCursor());
@@ -65,10 +66,11 @@ int main(int argc, char** argv) {
             WriteBmp24(res + "dialog.bmp", MakeDialogPicture());
             WriteBmp24(res + "dialogface.bmp", MakeDialogFace());
             WriteBmp24(res + "dialogparts.bmp", MakeDialogParts());
-            WriteBmp32(res + "icon.bmp", MakeIcon(64));
+            const Canvas icon = MakeIcon(64);
+            WriteBmp32(res + "icon.bmp", icon);
             for (int size : {16, 32, 48, 64, 128, 256})
-                WritePng(res + "icons/zirp-" + std::to_string(size) + ".png", MakeIcon(size));
-            WritePng(data + "help/icon.png", MakeIcon(64));
+                WritePng(res + "icons/zirp-" + std::to_string(size) + ".png", size == 64 ? icon : MakeIcon(size));
+            WritePng(data + "help/icon.png", icon);
         },
     };
     // Fonts are loaded lazily and shared: warm them up before the threads start.
