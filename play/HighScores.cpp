@@ -1,13 +1,11 @@
 // The high-score tables: built-in values, ranking, insertion and the table files.
 #include "play/HighScores.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "kit/KSystem.h"
+#include "shell/GameFiles.h"
 #include "shell/Prefs.h"
 
 namespace {
@@ -89,16 +87,13 @@ void EncodeTable(const HighScoreTable& table, uint8_t (&bytes)[kHighScoreFileByt
     for (int i = 0; i < kHighScoreEntries; ++i) {
         uint8_t* record = bytes + i * kHighScoreEntryBytes;
         std::memcpy(record, table.entries[i].name, kHighScoreNameBytes);
-        uint32_t score = table.entries[i].score;
-        for (int b = 0; b < 4; ++b) record[kHighScoreNameBytes + b] = static_cast<uint8_t>(score >> (8 * b));
+        PutLittleEndian(record + kHighScoreNameBytes, table.entries[i].score);
     }
 }
 
 void DecodeRecord(const uint8_t* record, HighScoreEntry& entry) {
     std::memcpy(entry.name, record, kHighScoreNameBytes);
-    uint32_t score = 0;
-    for (int b = 0; b < 4; ++b) score |= static_cast<uint32_t>(record[kHighScoreNameBytes + b]) << (8 * b);
-    entry.score = score;
+    entry.score = GetLittleEndian(record + kHighScoreNameBytes);
 }
 
 }  // namespace
@@ -134,23 +129,10 @@ bool LoadHighScoreFile(HighScoreTable& table, const char* fileName) {
 }
 
 bool SaveHighScoreFile(const HighScoreTable& table, const char* fileName) {
-    const std::string path = KSystem::MakePath(fileName);
-    const std::string temporary = path + ".new";
     uint8_t bytes[kHighScoreFileBytes];
     EncodeTable(table, bytes);
-
     // The old table stays in place until the new one is wholly on disk.
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return false;
-    bool written = std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
-    written = std::fflush(file) == 0 && written;
-    written = fsync(fileno(file)) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return WriteWholeFile(KSystem::MakePath(fileName), bytes, sizeof bytes, ".new");
 }
 
 void LoadHighScores() {
