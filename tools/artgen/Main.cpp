@@ -73,9 +73,6 @@ int main(int argc, char** argv) {
             WritePng(data + "help/icon.png", icon);
         },
     };
-    // Fonts are loaded lazily and shared: warm them up before the threads start.
-    (void)TextAdvance("Zirp", 12);
-    (void)TextAdvance("Zirp", 12, FontFace::Regular);
     std::vector<std::thread> threads;
     for (auto& job : jobs) threads.emplace_back(job);
     for (auto& t : threads) t.join();

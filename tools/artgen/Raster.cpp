@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <memory>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
@@ -280,24 +278,6 @@ Mask Resampled(const Mask& m, int w, int h) {
 
 // --- Text -------------------------------------------------------------------------------------------
 namespace {
-struct LoadedFont {
-    std::vector<unsigned char> data;
-    stbtt_fontinfo info{};
-};
-
-const char* FontPath(FontFace face, bool fallback) {
-    if (!fallback) {
-        switch (face) {
-            case FontFace::Bold: return "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
-            case FontFace::Regular: return "/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf";
-            case FontFace::Light: return "/usr/share/fonts/truetype/comfortaa/Comfortaa-Light.ttf";
-            case FontFace::Sans: return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-        }
-    }
-    return face == FontFace::Bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-                                  : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-}
-
 bool ReadWhole(const char* path, std::vector<unsigned char>& out) {
     FILE* f = std::fopen(path, "rb");
     if (!f) return false;
@@ -311,32 +291,32 @@ bool ReadWhole(const char* path, std::vector<unsigned char>& out) {
     return ok;
 }
 
-const LoadedFont& FontOf(FontFace face) {
-    static std::map<int, std::unique_ptr<LoadedFont>> fonts;
-    auto& slot = fonts[int(face)];
-    if (!slot) {
-        slot = std::make_unique<LoadedFont>();
-        bool ok = ReadWhole(FontPath(face, false), slot->data) ||
-                  ReadWhole(FontPath(face, true), slot->data);
-        if (!ok || !stbtt_InitFont(&slot->info, slot->data.data(), 0)) {
+// Every label is set in one bold rounded face, with a plain bold face to fall back on.
+struct LoadedFont {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    LoadedFont() {
+        bool ok = ReadWhole("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", data) ||
+                  ReadWhole("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", data);
+        if (!ok || !stbtt_InitFont(&info, data.data(), 0)) {
             std::fprintf(stderr, "artgen: no usable font for the labels\n");
             std::exit(1);
         }
     }
-    return *slot;
+};
+
+// Loaded once on first use (safely, whichever painting thread comes first), then only read.
+const stbtt_fontinfo& Font() {
+    static const LoadedFont font;
+    return font.info;
 }
 
 // Coverage of a line of text on a grid with the baseline origin at (pad, pad + ascent).
-struct Line {
-    Mask mask;
-    float advance = 0;
-};
-
-Line RenderLine(const std::string& text, float px, FontFace face, float tracking) {
-    const LoadedFont& f = FontOf(face);
-    float scale = stbtt_ScaleForMappingEmToPixels(&f.info, px);
+Mask RenderLine(const std::string& text, float px) {
+    const stbtt_fontinfo& font = Font();
+    float scale = stbtt_ScaleForMappingEmToPixels(&font, px);
     int asc, desc, gap;
-    stbtt_GetFontVMetrics(&f.info, &asc, &desc, &gap);
+    stbtt_GetFontVMetrics(&font, &asc, &desc, &gap);
     // First pass: total advance.
     float pen = 0;
     std::vector<float> xs;
@@ -344,16 +324,14 @@ Line RenderLine(const std::string& text, float px, FontFace face, float tracking
         int ch = (unsigned char)text[i];
         xs.push_back(pen);
         int adv, lsb;
-        stbtt_GetCodepointHMetrics(&f.info, ch, &adv, &lsb);
-        pen += adv * scale + tracking;
+        stbtt_GetCodepointHMetrics(&font, ch, &adv, &lsb);
+        pen += adv * scale;
         if (i + 1 < text.size())
-            pen += stbtt_GetCodepointKernAdvance(&f.info, ch, (unsigned char)text[i + 1]) * scale;
+            pen += stbtt_GetCodepointKernAdvance(&font, ch, (unsigned char)text[i + 1]) * scale;
     }
     int pad = int(px * 0.5f) + 2;
     int ascent = int(std::ceil(asc * scale));
-    Line line;
-    line.advance = pen - tracking;
-    Mask& m = line.mask;
+    Mask m;
     m.w = int(std::ceil(pen)) + 2 * pad;
     m.h = int(std::ceil((asc - desc) * scale)) + 2 * pad;
     m.ox = -pad;
@@ -365,11 +343,11 @@ Line RenderLine(const std::string& text, float px, FontFace face, float tracking
         float x = xs[i];
         float fx = x - std::floor(x);
         int x0, y0, x1, y1;
-        stbtt_GetCodepointBitmapBoxSubpixel(&f.info, ch, scale, scale, fx, 0, &x0, &y0, &x1, &y1);
+        stbtt_GetCodepointBitmapBoxSubpixel(&font, ch, scale, scale, fx, 0, &x0, &y0, &x1, &y1);
         int gw = x1 - x0, gh = y1 - y0;
         if (gw <= 0 || gh <= 0) continue;
         std::vector<unsigned char> bmp(size_t(gw) * gh);
-        stbtt_MakeCodepointBitmapSubpixel(&f.info, bmp.data(), gw, gh, gw, scale, scale, fx, 0, ch);
+        stbtt_MakeCodepointBitmapSubpixel(&font, bmp.data(), gw, gh, gw, scale, scale, fx, 0, ch);
         int bx = pad + int(std::floor(x)) + x0, by = pad + ascent + y0;
         for (int yy = 0; yy < gh; ++yy)
             for (int xx = 0; xx < gw; ++xx) {
@@ -380,7 +358,7 @@ Line RenderLine(const std::string& text, float px, FontFace face, float tracking
                 d = std::min(1.0f, d + v);
             }
     }
-    return line;
+    return m;
 }
 
 Mask Trimmed(const Mask& m) {
@@ -398,13 +376,7 @@ Mask Trimmed(const Mask& m) {
 }
 }  // namespace
 
-Mask TextMask(const std::string& text, float px, FontFace face, float tracking) {
-    return Trimmed(RenderLine(text, px, face, tracking).mask);
-}
-
-int TextAdvance(const std::string& text, float px, FontFace face, float tracking) {
-    return int(std::lround(RenderLine(text, px, face, tracking).advance));
-}
+Mask TextMask(const std::string& text, float px) { return Trimmed(RenderLine(text, px)); }
 
 static void DrawStyled(Canvas& c, Mask ink, const TextStyle& s) {
     float top = float(ink.oy), bottom = float(ink.oy + ink.h);
@@ -423,25 +395,15 @@ static void DrawStyled(Canvas& c, Mask ink, const TextStyle& s) {
 }
 
 int DrawText(Canvas& c, const std::string& text, float x, float cy, const TextStyle& s, Align align) {
-    Mask ink = TextMask(text, s.size, s.face, s.tracking);
+    Mask ink = TextMask(text, s.size);
     if (ink.w == 0) return 0;
     float left = align == Align::Left ? x : (align == Align::Center ? x - ink.w * 0.5f : x - ink.w);
     ink.ox = int(std::lround(left));
     // centre on the band between the x-height and the cap height, so labels with
     // and without descenders sit on the same line
-    Mask cap = TextMask("H", s.size, s.face), ex = TextMask("x", s.size, s.face);
+    Mask cap = TextMask("H", s.size), ex = TextMask("x", s.size);
     float band = (cap.h + ex.h) * 0.25f;
     ink.oy += int(std::lround(cy + band));
     DrawStyled(c, ink, s);
     return ink.w;
-}
-
-void DrawTextBaseline(Canvas& c, const std::string& text, float x, float y, const TextStyle& s, Align align) {
-    Mask ink = TextMask(text, s.size, s.face, s.tracking);
-    if (ink.w == 0) return;
-    int adv = TextAdvance(text, s.size, s.face, s.tracking);
-    float left = align == Align::Left ? x : (align == Align::Center ? x - adv * 0.5f : x - adv);
-    ink.ox += int(std::lround(left));
-    ink.oy += int(std::lround(y));
-    DrawStyled(c, ink, s);
 }

@@ -81,18 +81,12 @@ Mask MaskOfShape(int x0, int y0, int x1, int y1, const Coverage& cov);
 void DrawMask(Canvas& c, const Mask& m, const Paint& paint, float opacity = 1.0f);
 
 // --- Text ------------------------------------------------------------------------------
-enum class FontFace { Bold, Regular, Light, Sans };
 // The coverage of a line of text at a pixel height (em size), origin at the left end
 // of the baseline, trimmed to its ink; ox, oy are then relative to the origin.
-Mask TextMask(const std::string& text, float pixelHeight, FontFace face = FontFace::Bold,
-              float tracking = 0.0f);
-int TextAdvance(const std::string& text, float pixelHeight, FontFace face = FontFace::Bold,
-                float tracking = 0.0f);
+Mask TextMask(const std::string& text, float pixelHeight);
 
 struct TextStyle {
     float size = 16;
-    FontFace face = FontFace::Bold;
-    float tracking = 0;
     Rgba top = Hex(0xffffff), bottom = Hex(0xffffff);  // fill gradient over the ink
     Rgba outline{};
     int outlineWidth = 0;
@@ -107,9 +101,6 @@ enum class Align { Left, Center, Right };
 // centre or the right end by align. Returns the ink box width.
 int DrawText(Canvas& c, const std::string& text, float x, float cy, const TextStyle& style,
              Align align = Align::Left);
-// Draws the text with its baseline at y.
-void DrawTextBaseline(Canvas& c, const std::string& text, float x, float y, const TextStyle& style,
-                      Align align = Align::Left);
 
 // A mask resampled (area average) into a box of the given size.
 Mask Resampled(const Mask& m, int w, int h);

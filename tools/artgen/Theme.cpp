@@ -120,7 +120,6 @@ TextStyle Heading(float size) {
 TextStyle Body(float size) {
     TextStyle s;
     s.size = size;
-    s.face = FontFace::Bold;
     s.top = s.bottom = Hex(0xd4ccf7);
     s.shadow = Hex(0x05021a, 0.6f);
     s.shadowBlur = 1; s.shadowDy = 1;
