@@ -1,7 +1,5 @@
 // The start-up dialog: its 160 x 120 picture, the whole face, and every state of
 // its four controls.
-#include <cmath>
-
 #include "shell/DialogLayout.h"
 #include "shell/MenuLayout.h"
 #include "tools/artgen/Art.h"

@@ -4,7 +4,6 @@
 // same bytes every time.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>

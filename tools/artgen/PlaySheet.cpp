@@ -1,8 +1,5 @@
 // The play screen's atlas (background, lit buttons, pause panel, mode captions,
 // re-deal banner), the game-over and name-entry overlays and the loading picture.
-#include <algorithm>
-#include <cmath>
-
 #include "board/Board.h"
 #include "board/ButtonBarLayout.h"
 #include "play/PlayLayout.h"

@@ -50,11 +50,6 @@ void Canvas::Blend(int x, int y, Rgba s, float coverage) {
     q[3] = a + q[3] * k;
 }
 
-void Canvas::Clear(Rgba s) {
-    for (int y = 0; y < h_; ++y)
-        for (int x = 0; x < w_; ++x) Set(x, y, s);
-}
-
 void Canvas::CopyFrom(const Canvas& src, int sx, int sy, int w, int h, int dx, int dy) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) Set(dx + x, dy + y, src.Get(sx + x, sy + y));

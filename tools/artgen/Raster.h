@@ -29,7 +29,6 @@ public:
     Rgba Get(int x, int y) const;                 // straight colour
     void Set(int x, int y, Rgba straight);
     void Blend(int x, int y, Rgba straight, float coverage);
-    void Clear(Rgba straight);
     // Copies a block of another canvas (straight pixel values, alpha included).
     void CopyFrom(const Canvas& src, int sx, int sy, int w, int h, int dx, int dy);
     // Composites a whole canvas over this one at (dx, dy) with an opacity.

@@ -126,13 +126,6 @@ TextStyle Body(float size) {
     return s;
 }
 
-TextStyle InkText(float size) {
-    TextStyle s;
-    s.size = size;
-    s.top = s.bottom = kInk;
-    return s;
-}
-
 void PillButton(Canvas& c, float l, float t, float r, float b, const char* label, float size, bool lit) {
     float radius = (b - t) * 0.5f;
     if (lit) {

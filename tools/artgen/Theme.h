@@ -8,9 +8,7 @@ namespace theme {
 
 inline const Rgba kSkyTop = Hex(0x0b0a2a);
 inline const Rgba kSkyBottom = Hex(0x2b0f4f);
-inline const Rgba kInk = Hex(0x241552);          // dark text on light panels
 inline const Rgba kLabel = Hex(0xd9d2ff);        // plain labels
-inline const Rgba kLabelDim = Hex(0x9d92d6);
 inline const Rgba kWarm = Hex(0xffc45c);         // the glow of lit forms
 inline const Rgba kWarmDeep = Hex(0xff8a3d);
 inline const Rgba kLink = Hex(0x8fd3ff);
@@ -34,6 +32,5 @@ TextStyle Plain(float size);
 TextStyle Lit(float size);
 TextStyle Heading(float size);
 TextStyle Body(float size);
-TextStyle InkText(float size);
 
 }  // namespace theme
