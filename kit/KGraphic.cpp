@@ -80,6 +80,22 @@ bool TryAllocate(std::vector<uint8_t>& buffer, uint64_t bytes) {
     }
 }
 
+// Makes, binds and fills a side x side texture from RGBA texels (row 0 the picture's
+// top) and returns its name; wrapping is clamped, both filters as given.
+GLuint MakeTexture(int side, GLint internalFormat, const uint8_t* texels, GLfloat filter) {
+    glEnable(GL_TEXTURE_2D);
+    glLoadIdentity();
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    return name;
+}
+
 struct TexCoord {
     float s, t;
 };
@@ -305,20 +321,8 @@ bool KGraphic::LoadPicture(const char* path, bool alpha, bool keepPixels, bool s
     textureSide_ = static_cast<float>(side);
 
     GLint internalFormat = alpha ? (sizedFormat ? GL_RGBA8 : GL_RGBA) : (sizedFormat ? GL_RGB8 : GL_RGB);
-    glEnable(GL_TEXTURE_2D);
-    glLoadIdentity();
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    texture_ = name;
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texels.data());
+    texture_ = MakeTexture(side, internalFormat, texels.data(), linearFiltering ? GL_LINEAR : GL_NEAREST);
     ++textureGeneration;
-    GLfloat filter = linearFiltering ? GL_LINEAR : GL_NEAREST;
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
 
     if (keepPixels) {
         keptPixels_ = new uint8_t[texels.size()];
@@ -688,9 +692,9 @@ bool KGraphic::GrabScreen() {
     if (width <= 0 || height <= 0) {
         return false;
     }
-    int side = kMinTextureSide;
-    while (side < std::max(width, height)) {
-        side *= 2;
+    int side = TextureSideFor(width, height);
+    if (side == 0) {
+        return false;
     }
     // The frame read must hold everything drawn so far.
     FlushFrame();
@@ -715,18 +719,9 @@ bool KGraphic::GrabScreen() {
         }
     }
     FreePicture();
-    glEnable(GL_TEXTURE_2D);
-    glLoadIdentity();
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    texture_ = name;
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    // A grabbed frame is always sampled nearest, whatever filtering pictures use.
+    texture_ = MakeTexture(side, GL_RGB, texels.data(), GL_NEAREST);
     ++textureGeneration;
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
     width_ = static_cast<float>(width);
     height_ = static_cast<float>(height);
     textureSide_ = static_cast<float>(side);
