@@ -13,6 +13,7 @@ inline constexpr int kGemSizePx = 42;
 Canvas MakeGem(int kind, int size = kGemSizePx);  // kind 0..6
 Canvas MakeSelectionFrame();
 enum class Overlay { Bomb, Row, Column, Cross, Question };
+inline constexpr int kOverlayCount = 5;
 Canvas MakeOverlay(Overlay which);
 Canvas MakeMouseCursor();
 Canvas MakeIcon(int size);  // the program icon at any size
@@ -42,5 +43,5 @@ struct Sound {
 };
 std::vector<Sound> MakeSounds();
 
-// Shared by the sheets: a small gem with an overlay, for legends and help.
-Canvas MakeGemWithOverlay(int kind, int overlay /* -1 none, else Overlay */);
+// A gem wearing the overlay, for the how-to-play page and the help pictures.
+Canvas MakeLegendGem(Overlay which);

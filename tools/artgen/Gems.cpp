@@ -226,12 +226,13 @@ Canvas MakeOverlay(Overlay which) {
     return Canvas(1, 1);
 }
 
-Canvas MakeGemWithOverlay(int kind, int overlay) {
-    Canvas c = MakeGem(kind);
-    if (overlay < 0) return c;
-    static const int kOffsets[5][2] = {{6, 5}, {6, 7}, {5, 5}, {6, 6}, {6, 5}};
+Canvas MakeLegendGem(Overlay which) {
+    static const int kGemKinds[kOverlayCount] = {0, 2, 4, 1, 3};
+    static const int kOffsets[kOverlayCount][2] = {{6, 5}, {6, 7}, {5, 5}, {6, 6}, {6, 5}};
+    const int i = int(which);
+    Canvas c = MakeGem(kGemKinds[i]);
     // a little stronger than on the board, so the legend reads at a glance
-    c.Draw(MakeOverlay(Overlay(overlay)), kOffsets[overlay][0], kOffsets[overlay][1], 0.75f);
+    c.Draw(MakeOverlay(which), kOffsets[i][0], kOffsets[i][1], 0.75f);
     return c;
 }
 

@@ -39,12 +39,11 @@ int main(int argc, char** argv) {
             WriteTga(data + "mouse.tga", MakeMouseCursor());
         },
         [&] {
-            const char* files[] = {"bomb.tga", "horiz.tga", "verti.tga", "xzap.tga", "question.tga"};
-            const char* help[] = {"bomb.png", "row.png", "column.png", "cross.png", "question.png"};
-            const int kinds[] = {0, 2, 4, 1, 3};
-            for (int i = 0; i < 5; ++i) {
+            const char* files[kOverlayCount] = {"bomb.tga", "horiz.tga", "verti.tga", "xzap.tga", "question.tga"};
+            const char* help[kOverlayCount] = {"bomb.png", "row.png", "column.png", "cross.png", "question.png"};
+            for (int i = 0; i < kOverlayCount; ++i) {
                 WriteTga(data + files[i], MakeOverlay(Overlay(i)));
-                WritePng(data + "help/" + help[i], MakeGemWithOverlay(kinds[i], i));
+                WritePng(data + "help/" + help[i], MakeLegendGem(Overlay(i)));
             }
         },
         [&] {

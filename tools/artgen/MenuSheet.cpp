@@ -136,13 +136,12 @@ Canvas PanelPage(const Canvas& base) {
                            "fall, and every cascade scores again."};
     for (int i = 0; i < 3; ++i) DrawText(p, rules[i], 16, 52.0f + i * 15, theme::Body(10.5f));
     DrawText(p, "special gems", 16, 104, theme::Plain(12));
-    const char* specials[] = {"bomb: clears the block around it", "row zapper: clears its whole row",
-                              "column zapper: clears its column", "cross: clears its row and column",
-                              "question: a surprise special"};
-    const int kinds[] = {0, 2, 4, 1, 3};
-    for (int i = 0; i < 5; ++i) {
+    const char* specials[kOverlayCount] = {"bomb: clears the block around it", "row zapper: clears its whole row",
+                                           "column zapper: clears its column", "cross: clears its row and column",
+                                           "question: a surprise special"};
+    for (int i = 0; i < kOverlayCount; ++i) {
         int y = 116 + i * 40;
-        p.Draw(MakeGemWithOverlay(kinds[i], i), 14, y);
+        p.Draw(MakeLegendGem(Overlay(i)), 14, y);
         DrawText(p, specials[i], 64, y + 21.0f, theme::Body(10.5f));
     }
     DrawText(p, "F1 new game   P pause   Esc leave", w * 0.5f, h - 22.0f, theme::Lit(11), Align::Center);
