@@ -409,6 +409,14 @@ int SourceSpan(float from, float to) {
     return static_cast<int16_t>(static_cast<int>(to - from));
 }
 
+// Where a Blit or BlitAlpha puts its top-left corner, in GL's upward coordinates.
+int CopyLeft(const FrameCommand& command) {
+    return static_cast<int16_t>(command.dx);
+}
+int CopyTop(const FrameCommand& command) {
+    return static_cast<int16_t>(screenHeight - static_cast<int16_t>(command.dy));
+}
+
 // One quad with its top-left corner at (left, top) in GL's upward coordinates;
 // the vertices go top-left, bottom-left, bottom-right, top-right.
 void DrawQuad(const FrameCommand& command, int left, int top) {
@@ -458,21 +466,16 @@ void IssueSetView(const FrameCommand& command) {
     glTranslatef(command.value[0], command.value[1], 0);
 }
 
-void IssueBlit(const FrameCommand& command) {
-    glDisable(GL_BLEND);
+// Blit and BlitAlpha differ only in blending.
+void IssueCopy(const FrameCommand& command) {
+    if (command.kind == CommandKind::BlitAlpha) {
+        glEnable(GL_BLEND);
+        glBlendFunc(command.blendSource, command.blendDestination);
+    } else {
+        glDisable(GL_BLEND);
+    }
     glBindTexture(GL_TEXTURE_2D, command.texture);
-    int16_t left = static_cast<int16_t>(command.dx);
-    int16_t top = static_cast<int16_t>(screenHeight - static_cast<int16_t>(command.dy));
-    DrawQuad(command, left, top);
-}
-
-void IssueBlitAlpha(const FrameCommand& command) {
-    glEnable(GL_BLEND);
-    glBlendFunc(command.blendSource, command.blendDestination);
-    glBindTexture(GL_TEXTURE_2D, command.texture);
-    int16_t left = static_cast<int16_t>(command.dx);
-    int16_t top = static_cast<int16_t>(screenHeight - static_cast<int16_t>(command.dy));
-    DrawQuad(command, left, top);
+    DrawQuad(command, CopyLeft(command), CopyTop(command));
 }
 
 void IssueBlitTransformed(const FrameCommand& command) {
@@ -535,8 +538,8 @@ void Issue(const std::vector<FrameCommand>& commands) {
     for (const FrameCommand& command : commands) {
         switch (command.kind) {
             case CommandKind::SetView: IssueSetView(command); break;
-            case CommandKind::Blit: IssueBlit(command); break;
-            case CommandKind::BlitAlpha: IssueBlitAlpha(command); break;
+            case CommandKind::Blit:
+            case CommandKind::BlitAlpha: IssueCopy(command); break;
             case CommandKind::BlitTransformed: IssueBlitTransformed(command); break;
             case CommandKind::FillRect: IssueFillRect(command); break;
         }
@@ -565,8 +568,8 @@ bool PaintsWholeScreen(const std::vector<FrameCommand>& commands) {
                 break;
             case CommandKind::Blit: {
                 if (!viewSet || !plainView) break;
-                int left = static_cast<int16_t>(command.dx);
-                int top = static_cast<int16_t>(screenHeight - static_cast<int16_t>(command.dy));
+                int left = CopyLeft(command);
+                int top = CopyTop(command);
                 int w = SourceSpan(command.value[0], command.value[2]);
                 int h = SourceSpan(command.value[1], command.value[3]);
                 if (Spans(left, left + w, screenWidth) && Spans(top - h, top, screenHeight)) return true;
