@@ -3,6 +3,7 @@
 // do not tell the colours apart still tell the gems apart.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "tools/artgen/Art.h"
 #include "tools/artgen/Theme.h"
@@ -126,19 +127,21 @@ void PaintJewel(Canvas& c, int kind, float cx, float cy, float r, bool shadow) {
 const Rgba kSymbol = Hex(0xffffff);
 const Rgba kSymbolRim = Hex(0x1a0b3d);
 
-void ArrowShape(std::vector<Vec2>& p, float cx, float cy, float half, float shaft, float head, float headLen,
-                bool vertical) {
+std::vector<Vec2> Arrow(float cx, float cy, float half, float shaft, float head, float headLen, bool vertical) {
     // a double-headed arrow along x, turned when vertical
     std::vector<Vec2> q = {{-half, 0}, {-half + headLen, -head}, {-half + headLen, -shaft}, {half - headLen, -shaft},
                            {half - headLen, -head}, {half, 0}, {half - headLen, head}, {half - headLen, shaft},
                            {-half + headLen, shaft}, {-half + headLen, head}};
+    std::vector<Vec2> p;
     for (auto& v : q) p.push_back(vertical ? Vec2{cx + v.y, cy + v.x} : Vec2{cx + v.x, cy + v.y});
+    return p;
 }
 
-void RimmedPolygon(Canvas& c, const std::vector<Vec2>& poly, Rgba fill) {
-    Mask m = MaskOfShape(0, 0, c.Width(), c.Height(), [&](float x, float y) { return CoverOf(SdPolygon(x, y, poly)); });
+// The symbol whose signed distance is sd, filled white inside its dark rim.
+void RimmedSymbol(Canvas& c, const std::function<float(float x, float y)>& sd) {
+    Mask m = MaskOfShape(0, 0, c.Width(), c.Height(), [&](float x, float y) { return CoverOf(sd(x, y)); });
     DrawMask(c, Dilated(m, 2), Solid(kSymbolRim));
-    DrawMask(c, m, Solid(fill));
+    DrawMask(c, m, Solid(kSymbol));
 }
 }  // namespace
 
@@ -187,28 +190,21 @@ Canvas MakeOverlay(Overlay which) {
         }
         case Overlay::Row: {  // 30 x 28 at (6, 7)
             Canvas c(30, 28);
-            std::vector<Vec2> p;
-            ArrowShape(p, 15, 14, 13, 3, 8, 9, false);
-            RimmedPolygon(c, p, kSymbol);
+            const std::vector<Vec2> p = Arrow(15, 14, 13, 3, 8, 9, false);
+            RimmedSymbol(c, [&](float x, float y) { return SdPolygon(x, y, p); });
             return c;
         }
         case Overlay::Column: {  // 32 x 32 at (5, 5)
             Canvas c(32, 32);
-            std::vector<Vec2> p;
-            ArrowShape(p, 16, 16, 14, 3, 8, 9, true);
-            RimmedPolygon(c, p, kSymbol);
+            const std::vector<Vec2> p = Arrow(16, 16, 14, 3, 8, 9, true);
+            RimmedSymbol(c, [&](float x, float y) { return SdPolygon(x, y, p); });
             return c;
         }
         case Overlay::Cross: {  // 30 x 30 at (6, 6)
             Canvas c(30, 30);
-            Mask m = MaskOfShape(0, 0, 30, 30, [](float x, float y) {
-                std::vector<Vec2> h, v;
-                ArrowShape(h, 15, 15, 13.5f, 2.2f, 5.2f, 5.5f, false);
-                ArrowShape(v, 15, 15, 13.5f, 2.2f, 5.2f, 5.5f, true);
-                return CoverOf(std::min(SdPolygon(x, y, h), SdPolygon(x, y, v)));
-            });
-            DrawMask(c, Dilated(m, 2), Solid(kSymbolRim));
-            DrawMask(c, m, Solid(kSymbol));
+            const std::vector<Vec2> h = Arrow(15, 15, 13.5f, 2.2f, 5.2f, 5.5f, false);
+            const std::vector<Vec2> v = Arrow(15, 15, 13.5f, 2.2f, 5.2f, 5.5f, true);
+            RimmedSymbol(c, [&](float x, float y) { return std::min(SdPolygon(x, y, h), SdPolygon(x, y, v)); });
             return c;
         }
         case Overlay::Question: {  // 30 x 32 at (6, 5)
