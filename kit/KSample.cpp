@@ -45,9 +45,8 @@ KSample::~KSample() {
 }
 
 void KSample::InitAudio() {
-    audioReady_ = Platform::AudioOpen(kOutputFrequencyHz);
-    outputOpen = audioReady_;
-    if (!audioReady_) {
+    outputOpen = Platform::AudioOpen(kOutputFrequencyHz);
+    if (!outputOpen) {
         lastError_ = ErrorText(kErrorOutputNotOpened);
     }
 }

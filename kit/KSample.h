@@ -22,6 +22,5 @@ private:
 
     int sample_ = 0;
     std::string lastError_;
-    bool audioReady_ = false;
     int channel_ = -1;
 };
