@@ -13,12 +13,7 @@ KBitmapFont::KBitmapFont(const char* picturePath, const GlyphRecord* table) {
 }
 
 KBitmapFont::~KBitmapFont() {
-    if (picture_ != nullptr) {
-        picture_->FreePicture();
-        delete picture_;
-        picture_ = nullptr;
-    }
-    table_ = nullptr;
+    delete picture_;  // the picture frees its texture itself
 }
 
 int KBitmapFont::FindGlyph(unsigned char character) const {
