@@ -17,6 +17,9 @@ struct FrameTarget {
     int width = 0, height = 0;
     bool canBlit = false;  // the frame can be blitted (scaled) to the window
 };
+// Asks for the double-buffered OpenGL 2.1 compatibility context the kit draws with,
+// without alpha, depth or stencil bits; applies to the next context made.
+void RequestKitContext();
 // Fetches the framebuffer entry points; false when the context has none.
 bool LoadFramebufferFunctions();
 // Makes and binds a width x height RGB8 target; false (nothing bound) when impossible.
