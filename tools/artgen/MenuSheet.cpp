@@ -109,15 +109,13 @@ void DrawMarks(Canvas& c, bool lit) {
             DrawMask(c, ring, Solid(Hex(0xcfc6ff, 0.5f)));
         }
     }
+    if (!lit) return;  // the difficulty marks hide with the plain difficulty boxes
     for (const SheetMark& m : kDifficultyMarks) {
-        if (!lit) break;  // hidden with the plain difficulty boxes
         float cx = m.x + m.sheetRect.Width() * 0.5f, top = m.y + 4.0f;
         std::vector<Vec2> tri = {{cx, top}, {cx + 7, top + 8}, {cx - 7, top + 8}};
-        if (lit) {
-            Mask g = MaskOfShape(m.x - 2, m.y, m.x + 24, m.y + 17, [&](float x, float y) { return CoverOf(SdPolygon(x, y, tri)); });
-            DrawMask(c, Blurred(g, 2), Solid(WithAlpha(theme::kWarm, 0.9f)));
-            FillPolygon(c, tri, VerticalGradient(top, top + 8, Hex(0xfff4d6), Hex(0xff9a3d)));
-        }
+        Mask g = MaskOfShape(m.x - 2, m.y, m.x + 24, m.y + 17, [&](float x, float y) { return CoverOf(SdPolygon(x, y, tri)); });
+        DrawMask(c, Blurred(g, 2), Solid(WithAlpha(theme::kWarm, 0.9f)));
+        FillPolygon(c, tri, VerticalGradient(top, top + 8, Hex(0xfff4d6), Hex(0xff9a3d)));
     }
 }
 
