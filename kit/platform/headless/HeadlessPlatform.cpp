@@ -125,6 +125,16 @@ void StopOffscreenGl() {
     devices.context = nullptr;
 }
 
+// Reads a block of the frame as tightly packed RGB rows, bottom row first (GL's order).
+void ReadFrameRgb(int x, int yFromBottom, int width, int height, uint8_t* rgb) {
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(Platform::FrameReadBuffer());
+    glReadPixels(x, yFromBottom, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+}
+
 VirtualSample* SampleOf(int sample) {
     if (sample <= 0 || size_t(sample) > devices.samples.size()) return nullptr;
     VirtualSample& found = devices.samples[size_t(sample) - 1];
@@ -364,12 +374,7 @@ Rgb ReadPixel(int x, int y) {
     FlushFrame();
     if (!GlReady() || x < 0 || y < 0 || x >= devices.frame.width || y >= devices.frame.height) return {0, 0, 0};
     uint8_t rgb[3] = {0, 0, 0};
-    GLint alignment = 4;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(Platform::FrameReadBuffer());
-    glReadPixels(x, devices.frame.height - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
-    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    ReadFrameRgb(x, devices.frame.height - 1 - y, 1, 1, rgb);
     return {rgb[0], rgb[1], rgb[2]};
 }
 
@@ -379,12 +384,7 @@ std::vector<uint8_t> ReadFrame() {
     int width = devices.frame.width, height = devices.frame.height;
     size_t rowBytes = size_t(width) * 3;
     std::vector<uint8_t> bottomUp(rowBytes * size_t(height));
-    GLint alignment = 4;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(Platform::FrameReadBuffer());
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    ReadFrameRgb(0, 0, width, height, bottomUp.data());
     std::vector<uint8_t> topDown(bottomUp.size());
     for (int row = 0; row < height; ++row)
         std::copy_n(&bottomUp[size_t(height - 1 - row) * rowBytes], rowBytes, &topDown[size_t(row) * rowBytes]);
