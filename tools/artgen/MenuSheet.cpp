@@ -9,8 +9,6 @@
 #include "tools/artgen/Theme.h"
 
 namespace {
-constexpr int kScreenW = 640, kScreenH = 480;
-
 const char* const kItemLabels[] = {"game setup", "how to play", "options", "high scores", "credits", "quit"};
 const char* const kModeNames[] = {"one minute", "five minutes", "million", "relaxed"};
 const char* const kModeLines[] = {"sixty seconds: score all you can", "five minutes for a grand score",

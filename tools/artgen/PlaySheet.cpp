@@ -7,8 +7,6 @@
 #include "tools/artgen/Theme.h"
 
 namespace {
-constexpr int kScreenW = 640, kScreenH = 480;
-
 const char* const kBarLabels[] = {"new game", "hint", "leave"};
 const char* const kCaptionLabels[kGameModeCount] = {"1 min", "5 min", "million", "relax"};
 
