@@ -6,7 +6,6 @@
 
 #include "tools/artgen/Raster.h"
 
-inline constexpr int kScreenW = 640, kScreenH = 480;  // the game's screen, and each screen on a sheet
 inline constexpr int kGemCount = 7;
 inline constexpr int kGemSizePx = 42;
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/MenuLayout.h"
+#include "shell/ScreenSize.h"
 #include "tools/artgen/Art.h"
 #include "tools/artgen/Theme.h"
 
@@ -19,8 +20,8 @@ const Rgba kGroupColors[] = {Hex(0x3fcf8e), Hex(0xffc45c), Hex(0xff5a6e)};
 
 // The menu without the setup page's content: sky, logo, the page card, items, play button.
 Canvas MenuBase(bool lit, bool gemString = true) {
-    Canvas c(kScreenW, kScreenH);
-    theme::NightSky(c, 0, 0, kScreenW, kScreenH, 4321);
+    Canvas c(kScreenWidthPx, kScreenHeightPx);
+    theme::NightSky(c, 0, 0, kScreenWidthPx, kScreenHeightPx, 4321);
     theme::Logo(c, 492, 62, 58);
     DrawText(c, "a jewel puzzle", 492, 112, theme::Body(12), Align::Center);
     theme::GlassCard(c, 60, 78, 406, 448, 16, 0.8f);
@@ -68,7 +69,7 @@ Canvas MenuBase(bool lit, bool gemString = true) {
 
 // The setup page's mode rows and difficulty boxes; plain is the same, dimmed.
 Canvas SetupContent(bool lit) {
-    Canvas c(kScreenW, kScreenH);
+    Canvas c(kScreenWidthPx, kScreenHeightPx);
     for (int m = 0; m < 4; ++m) {
         const KRect& r = kModeRows[m];
         float top = float(r.y1), bottom = float(r.y2 + 1);
@@ -250,8 +251,8 @@ Canvas MakeMenuSheet() {
     Canvas lit = MenuBase(true);
     lit.Draw(SetupContent(true), 0, 0);
     DrawMarks(lit, true);
-    sheet.CopyFrom(plain, 0, 0, kScreenW, kScreenH, 0, 0);
-    sheet.CopyFrom(lit, 0, 0, kScreenW, kScreenH, 0, kMenuLitOffsetPx);
+    sheet.CopyFrom(plain, 0, 0, kScreenWidthPx, kScreenHeightPx, 0, 0);
+    sheet.CopyFrom(lit, 0, 0, kScreenWidthPx, kScreenHeightPx, 0, kMenuLitOffsetPx);
 
     Canvas panel = PanelPage(base);
     sheet.CopyFrom(panel, 0, 0, panel.Width(), panel.Height(), kPanelPage.sheetRect.x1, kPanelPage.sheetRect.y1);

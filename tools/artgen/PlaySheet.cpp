@@ -3,6 +3,7 @@
 #include "board/Board.h"
 #include "board/ButtonBarLayout.h"
 #include "play/PlayLayout.h"
+#include "shell/ScreenSize.h"
 #include "tools/artgen/Art.h"
 #include "tools/artgen/Theme.h"
 
@@ -11,8 +12,8 @@ const char* const kBarLabels[] = {"new game", "hint", "leave"};
 const char* const kCaptionLabels[kGameModeCount] = {"1 min", "5 min", "million", "relax"};
 
 Canvas PlayScreen(bool lit) {
-    Canvas c(kScreenW, kScreenH);
-    theme::NightSky(c, 0, 0, kScreenW, kScreenH, 1234);
+    Canvas c(kScreenWidthPx, kScreenHeightPx);
+    theme::NightSky(c, 0, 0, kScreenWidthPx, kScreenHeightPx, 1234);
     theme::Logo(c, 320, 42, 44);
     // mode caption and clock sit in two pills on the line y = 37
     theme::GlassCard(c, 12, 30, 100, 60, 12);
@@ -93,7 +94,7 @@ Canvas MakePlaySheet() {
     Canvas sheet(1024, 1024);
     Canvas plain = PlayScreen(false);
     Canvas lit = PlayScreen(true);
-    sheet.CopyFrom(plain, 0, 0, kScreenW, kScreenH, 0, 0);
+    sheet.CopyFrom(plain, 0, 0, kScreenWidthPx, kScreenHeightPx, 0, 0);
     for (const BarButton& b : kBarButtons)
         sheet.CopyFrom(lit, b.rect.x1, b.rect.y1, b.rect.Width() + 1, b.rect.Height() + 1, b.rect.x1,
                        b.rect.y1 + kLitOffsetPx);
