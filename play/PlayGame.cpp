@@ -14,18 +14,13 @@
 #include "play/Play.h"
 #include "play/PlayAssets.h"
 #include "play/PlayLayout.h"
+#include "shell/GameFiles.h"
 #include "shell/MouseCursor.h"
 #include "shell/Transition.h"
 
 namespace {
 constexpr int32_t kMillionMultiplier = 100;
 constexpr float kOverlayFadePerFrame = 0.02f;
-
-KGraphic* LoadPlayPicture(const char* fileName) {
-    KGraphic* picture = new KGraphic();
-    picture->LoadPicture(KSystem::MakePath(fileName), true, false, true);
-    return picture;
-}
 
 template <typename T>
 void Destroy(T*& object) {
@@ -35,27 +30,27 @@ void Destroy(T*& object) {
 
 // What the transition needs, and the two overlays.
 void LoadFirstPlayAssets(GameMode mode) {
-    PlayAssets::atlas = LoadPlayPicture("data\\ingame.tga");
-    PlayAssets::gameOverPicture = LoadPlayPicture("data\\gameover.tga");
+    PlayAssets::atlas = LoadGamePicture("data\\ingame.tga");
+    PlayAssets::gameOverPicture = LoadGamePicture("data\\gameover.tga");
     PlayAssets::nameEntryPicture =
-        LoadPlayPicture(mode == GameMode::Relaxed ? "data\\enternamer.tga" : "data\\entername.tga");
+        LoadGamePicture(mode == GameMode::Relaxed ? "data\\enternamer.tga" : "data\\entername.tga");
 }
 
 void LoadRemainingPlayAssets() {
     for (int k = 0; k < kGemKindCount; ++k) {
         char fileName[40];
         std::snprintf(fileName, sizeof fileName, "data\\gems\\default\\gem0%i.tga", k + 1);
-        PlayAssets::gemPictures[k] = LoadPlayPicture(fileName);
+        PlayAssets::gemPictures[k] = LoadGamePicture(fileName);
     }
-    PlayAssets::selectionFrame = LoadPlayPicture("data\\select.tga");
+    PlayAssets::selectionFrame = LoadGamePicture("data\\select.tga");
     PlayAssets::clockFont = new KBitmapFont(KSystem::MakePath("data\\timenmb.tga"), kClockDigitGlyphs);
     PlayAssets::scoreFont = new KBitmapFont(KSystem::MakePath("data\\numbers.tga"), kScoreDigitGlyphs);
     // The button bar cuts its lit buttons from the atlas itself.
-    PlayAssets::bombOverlay = LoadPlayPicture("data\\bomb.tga");
-    PlayAssets::rowOverlay = LoadPlayPicture("data\\horiz.tga");
-    PlayAssets::columnOverlay = LoadPlayPicture("data\\verti.tga");
-    PlayAssets::questionOverlay = LoadPlayPicture("data\\question.tga");
-    PlayAssets::crossOverlay = LoadPlayPicture("data\\xzap.tga");
+    PlayAssets::bombOverlay = LoadGamePicture("data\\bomb.tga");
+    PlayAssets::rowOverlay = LoadGamePicture("data\\horiz.tga");
+    PlayAssets::columnOverlay = LoadGamePicture("data\\verti.tga");
+    PlayAssets::questionOverlay = LoadGamePicture("data\\question.tga");
+    PlayAssets::crossOverlay = LoadGamePicture("data\\xzap.tga");
 }
 
 void DrawBackground() {

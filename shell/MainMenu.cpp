@@ -9,10 +9,12 @@
 #include "kit/KSystem.h"
 #include "play/Play.h"
 #include "play/PlayState.h"
+#include "shell/GameFiles.h"
 #include "shell/MenuAssets.h"
 #include "shell/MenuPages.h"
 #include "shell/MouseCursor.h"
 #include "shell/Prefs.h"
+#include "shell/ScreenSize.h"
 #include "shell/SoundSet.h"
 #include "shell/Transition.h"
 
@@ -23,12 +25,6 @@ constexpr int kMenuItemCount = static_cast<int>(sizeof kMenuItems / sizeof kMenu
 void BlitLit(const KRect& screen) {
     const KRect sheet = screen.Lowered(kMenuLitOffsetPx);
     menuPicture->Blit(sheet.x1, sheet.y1, sheet.x2, sheet.y2, screen.x1, screen.y1);
-}
-
-KGraphic* LoadMenuPicture(const char* name) {
-    KGraphic* picture = new KGraphic();
-    picture->LoadPicture(KSystem::MakePath(name), true, false, true);
-    return picture;
 }
 
 void DrawOpenPage(int x, int y, bool button) {
@@ -59,8 +55,8 @@ void ResetMenuState() {
 }
 
 void LoadMenuAssets() {
-    menuPicture = LoadMenuPicture("data\\menu.tga");
-    creditsPicture = LoadMenuPicture("data\\credits.tga");
+    menuPicture = LoadGamePicture("data\\menu.tga");
+    creditsPicture = LoadGamePicture("data\\credits.tga");
     if (!menuFont) menuFont = new KBitmapFont(KSystem::MakePath("data\\highscalp.tga"), kMenuAlphabetGlyphs);
 }
 
@@ -111,7 +107,7 @@ void RunMainLoop() {
     LoadMenuAssets();
     do {
         KGraphic::ResetView();
-        menuPicture->Blit(0, 0, 640, 480, 0, 0);
+        menuPicture->Blit(0, 0, kScreenWidthPx, kScreenHeightPx, 0, 0);
         // Escape leaves at once: this frame is never shown.
         if (KControls::IsKeyDown(KKey::Escape)) break;
         const MenuResult result = RunMainMenu();

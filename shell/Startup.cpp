@@ -4,20 +4,19 @@
 #include "kit/KScreen.h"
 #include "kit/KSystem.h"
 #include "play/HighScores.h"
+#include "shell/GameFiles.h"
 #include "shell/MenuAssets.h"
 #include "shell/MouseCursor.h"
+#include "shell/ScreenSize.h"
 #include "shell/Shell.h"
 #include "shell/SoundSet.h"
 
 namespace {
-constexpr int kScreenWidthPx = 640;
-constexpr int kScreenHeightPx = 480;
 constexpr int kScreenBitsPerPixel = 16;
 
 // Centred on the screen in both buffers, so it stays up while the rest loads.
 void ShowLoadingPicture() {
-    KGraphic* loading = new KGraphic();
-    loading->LoadPicture(KSystem::MakePath("data\\loading.bmp"), true, false, true);
+    KGraphic* loading = LoadGamePicture("data\\loading.bmp");
     KGraphic::SetView(0, 0, 0, 1.0f, true);
     const float w = loading->GetWidth();
     const float h = loading->GetHeight();
@@ -45,8 +44,7 @@ int RunZirp() {
     KGraphic::SetTextureFiltering(true);
     ShowLoadingPicture();
 
-    cursorPicture = new KGraphic();
-    cursorPicture->LoadPicture(KSystem::MakePath("data\\mouse.tga"), true, false, true);
+    cursorPicture = LoadGamePicture("data\\mouse.tga");
     LoadSoundSet();
     LoadPrefs();
     LoadHighScores();
