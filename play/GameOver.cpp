@@ -10,13 +10,13 @@
 #include "play/PlayAssets.h"
 #include "play/PlayLayout.h"
 #include "shell/MenuAssets.h"
+#include "shell/ScreenSize.h"
 
 char pendingName[kNameMaxChars + 1] = {};
 int32_t nameCursor = 0;
 int32_t cursorBlink = 0;
 
 namespace {
-constexpr float kScreenWidthPx = 640.0f;
 constexpr float kOverlayAreaHeightPx = 357.0f;  // the overlay centres in the band below the captions
 constexpr float kOverlayAreaTopPx = 77.0f;
 constexpr float kConfirmedFadePerFrame = 0.1f;

@@ -3,10 +3,9 @@
 
 #include "kit/KControls.h"
 #include "kit/KGraphic.h"
+#include "shell/ScreenSize.h"
 
 namespace {
-constexpr int kFrameWidthPx = 640;
-constexpr int kFrameHeightPx = 480;
 constexpr int kHotSpotPx = 3;  // the tip lies 3 pixels right of and below the picture's corner
 }  // namespace
 
@@ -16,7 +15,7 @@ bool cursorHidden = false;
 void DrawMouseCursor() {
     const int x = KControls::GetMouseX();
     const int y = KControls::GetMouseY();
-    if (x >= 0 && x <= kFrameWidthPx && y >= 0 && y <= kFrameHeightPx) {
+    if (x >= 0 && x <= kScreenWidthPx && y >= 0 && y <= kScreenHeightPx) {
         if (!cursorHidden) {
             KControls::HideMouseCursor();
             cursorHidden = true;

@@ -5,11 +5,10 @@
 #include "kit/KScreen.h"
 #include "play/PlayAssets.h"
 #include "shell/MenuAssets.h"
+#include "shell/ScreenSize.h"
 #include "shell/SoundSet.h"
 
 namespace {
-constexpr float kScreenWidthPx = 640.0f;
-constexpr float kScreenHeightPx = 480.0f;
 constexpr float kTurnDeg = 360.0f;
 // Summed in single precision, forty steps stay just below 1: the spin shows 41 frames.
 constexpr float kStepPerFrame = 0.025f;
