@@ -42,7 +42,7 @@ Canvas FaceWithoutControls() {
     theme::NightSky(c, 0, 0, kDialogWidthPx, kDialogHeightPx, 99, 1.5f);
     const KRect& pic = kDialogPictureRect;
     StrokeRoundRect(c, pic.x1 - 1.5f, pic.y1 - 1.5f, pic.x2 + 1.5f, pic.y2 + 1.5f, 2, 1.0f, Hex(0xcfc6ff, 0.6f));
-    c.CopyFrom(MakeDialogPicture(), 0, 0, pic.Width(), pic.Height(), pic.x1, pic.y1);
+    c.CopyFrom(MakeDialogPicture(), pic.x1, pic.y1);
     float mid = (kDialogCheckBoxRect.x1 + kDialogCheckBoxRect.x2) * 0.5f;
     theme::Logo(c, mid, 50, 56);
     DrawText(c, "a jewel puzzle", mid, 92, theme::Body(12), Align::Center);
@@ -85,7 +85,7 @@ Canvas MakeDialogParts() {
             Canvas cell = face.Crop(r.x1, r.y1, r.Width(), r.Height());
             DrawControl(cell, i, s, 0, 0, float(r.Width()), float(r.Height()));
             KRect dst = DialogPartRect(i, s);
-            c.CopyFrom(cell, 0, 0, r.Width(), r.Height(), dst.x1, dst.y1);
+            c.CopyFrom(cell, dst.x1, dst.y1);
         }
     }
     return c;

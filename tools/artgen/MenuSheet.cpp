@@ -251,22 +251,17 @@ Canvas MakeMenuSheet() {
     Canvas lit = MenuBase(true);
     lit.Draw(SetupContent(true), 0, 0);
     DrawMarks(lit, true);
-    sheet.CopyFrom(plain, 0, 0, kScreenWidthPx, kScreenHeightPx, 0, 0);
-    sheet.CopyFrom(lit, 0, 0, kScreenWidthPx, kScreenHeightPx, 0, kMenuLitOffsetPx);
+    sheet.CopyFrom(plain, 0, 0);
+    sheet.CopyFrom(lit, 0, kMenuLitOffsetPx);
 
-    Canvas panel = PanelPage(base);
-    sheet.CopyFrom(panel, 0, 0, panel.Width(), panel.Height(), kPanelPage.sheetRect.x1, kPanelPage.sheetRect.y1);
-
-    Canvas options = OptionsPage(base, false);
-    sheet.CopyFrom(options, 0, 0, options.Width(), options.Height(), kOptionsPage.sheetRect.x1, kOptionsPage.sheetRect.y1);
+    sheet.CopyFrom(PanelPage(base), kPanelPage.sheetRect.x1, kPanelPage.sheetRect.y1);
+    sheet.CopyFrom(OptionsPage(base, false), kOptionsPage.sheetRect.x1, kOptionsPage.sheetRect.y1);
     Canvas optionsLit = OptionsPage(base, true);
     sheet.CopyFrom(optionsLit, kResetLit.x - kOptionsPage.x, kResetLit.y - kOptionsPage.y, kResetLit.sheetRect.Width(),
                    kResetLit.sheetRect.Height(), kResetLit.sheetRect.x1, kResetLit.sheetRect.y1);
-    Canvas knob = Knob();
-    sheet.CopyFrom(knob, 0, 0, knob.Width(), knob.Height(), kKnobSheetRect.x1, kKnobSheetRect.y1);
+    sheet.CopyFrom(Knob(), kKnobSheetRect.x1, kKnobSheetRect.y1);
 
-    Canvas scores = ScoresPage(base, false);
-    sheet.CopyFrom(scores, 0, 0, scores.Width(), scores.Height(), kScoresPage.sheetRect.x1, kScoresPage.sheetRect.y1);
+    sheet.CopyFrom(ScoresPage(base, false), kScoresPage.sheetRect.x1, kScoresPage.sheetRect.y1);
     Canvas scoresLit = ScoresPage(base, true);
     for (const ScoreTab& t : kScoreTabs)
         sheet.CopyFrom(scoresLit, t.x - kScoresPage.x, t.y - kScoresPage.y, t.litSheet.Width(), t.litSheet.Height(),

@@ -30,9 +30,6 @@ Canvas PlayScreen(bool lit) {
     return c;
 }
 
-// Draws onto its own canvas the size of the rectangle, so nothing spills over.
-void Stamp(Canvas& sheet, const KRect& r, const Canvas& art) { sheet.CopyFrom(art, 0, 0, r.Width(), r.Height(), r.x1, r.y1); }
-
 Canvas PausePanel(const Canvas& screen) {
     const KRect& r = kPausePanelAtlasRect;
     Canvas p = screen.Crop(kPausePanelX, kPausePanelY, r.Width() + 1, r.Height() + 1);
@@ -94,14 +91,17 @@ Canvas MakePlaySheet() {
     Canvas sheet(1024, 1024);
     Canvas plain = PlayScreen(false);
     Canvas lit = PlayScreen(true);
-    sheet.CopyFrom(plain, 0, 0, kScreenWidthPx, kScreenHeightPx, 0, 0);
+    sheet.CopyFrom(plain, 0, 0);
     for (const BarButton& b : kBarButtons)
         sheet.CopyFrom(lit, b.rect.x1, b.rect.y1, b.rect.Width() + 1, b.rect.Height() + 1, b.rect.x1,
                        b.rect.y1 + kLitOffsetPx);
-    Canvas pause = PausePanel(plain);
-    sheet.CopyFrom(pause, 0, 0, pause.Width(), pause.Height(), kPausePanelAtlasRect.x1, kPausePanelAtlasRect.y1);
-    for (int m = 0; m < kGameModeCount; ++m) Stamp(sheet, kModeCaptions[m].atlasRect, Caption(m));
-    Stamp(sheet, kRedealBannerAtlasRect, Banner());
+    sheet.CopyFrom(PausePanel(plain), kPausePanelAtlasRect.x1, kPausePanelAtlasRect.y1);
+    // captions and banner are each painted on a canvas the size of their rectangle, so nothing spills over
+    for (int m = 0; m < kGameModeCount; ++m) {
+        const KRect& r = kModeCaptions[m].atlasRect;
+        sheet.CopyFrom(Caption(m), r.x1, r.y1);
+    }
+    sheet.CopyFrom(Banner(), kRedealBannerAtlasRect.x1, kRedealBannerAtlasRect.y1);
     return sheet;
 }
 

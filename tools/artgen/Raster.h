@@ -31,6 +31,8 @@ public:
     void Blend(int x, int y, Rgba straight, float coverage);
     // Copies a block of another canvas (straight pixel values, alpha included).
     void CopyFrom(const Canvas& src, int sx, int sy, int w, int h, int dx, int dy);
+    // Copies the whole of another canvas to (dx, dy).
+    void CopyFrom(const Canvas& src, int dx, int dy) { CopyFrom(src, 0, 0, src.w_, src.h_, dx, dy); }
     // Composites a whole canvas over this one at (dx, dy) with an opacity.
     void Draw(const Canvas& src, int dx, int dy, float opacity = 1.0f);
     Canvas Crop(int x, int y, int w, int h) const;
