@@ -52,6 +52,8 @@ bool IsBoardMoving() {
     return false;
 }
 
+bool IsBoardAtRest() { return !IsTopRowAppearing() && !IsBoardMoving() && !IsAnyGemResizing(); }
+
 bool IsAnyGemFalling() {
     for (const Cell& cell : board.cells)
         if (cell.occupied && cell.fallOffset != 0.0f) return true;

@@ -11,7 +11,7 @@
 inline constexpr float kGrowthRatePerFrame = 0.1f;     // a new gem: 10 frames from 0 to 1
 inline constexpr float kVanishRatePerFrame = -0.025f;  // a cleared gem: empty on the 41st frame
 inline constexpr float kFallPixelsPerFrame = 7.0f;     // one cell in 6 frames
-inline constexpr float kCellPitchPixels = 42.0f;       // a falling gem passes down at this offset
+inline constexpr float kCellPitchPixels = float(kCellPitchPx);  // a falling gem passes down at this offset
 inline constexpr float kPulseEndRadians = 25.12f;      // 252 frames of hint pulse
 inline constexpr float kHintPulseRadiansPerFrame = 0.1f;
 inline constexpr int kExchangePixelsPerFrame = 7;      // 6 frames per exchange
@@ -46,6 +46,8 @@ inline constexpr std::array<RunWindow, kRunWindowCount> kRunWindows = [] {
 // --- Shared between the board's files --------------------------------------------------------
 // Sets off the special of a cell that has just started vanishing.
 void GoOffSpecial(int column, int row);
+// No gem growing in on the top row, moving or resizing: the board takes presses and clears runs.
+bool IsBoardAtRest();
 // Number of gem kinds dealt at the current difficulty.
 int DealtKindCount();
 // A board at rest without moves is replaced, with the bonus and the banner.

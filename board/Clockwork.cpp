@@ -100,7 +100,7 @@ void ClearCell(int column, int row) {
 }
 
 void ClearRuns() {
-    if (IsTopRowAppearing() || IsBoardMoving() || IsAnyGemResizing()) return;
+    if (!IsBoardAtRest()) return;
     int windows = 0;
     // Cleared cells keep kind and occupied while they vanish, so overlapping windows still count.
     for (const RunWindow& w : kRunWindows) {

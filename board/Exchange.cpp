@@ -28,7 +28,7 @@ bool ReachedOtherCell(int16_t step, float offset) {
 
 void HandleBoardInput() {
     if (PlayState::gameOver) return;
-    if (IsTopRowAppearing() || IsBoardMoving() || IsAnyGemResizing()) return;
+    if (!IsBoardAtRest()) return;
     if (PlayState::mode != GameMode::Relaxed && !AnyMovePossible()) {
         RedealBoard();
         return;
