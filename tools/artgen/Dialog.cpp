@@ -18,9 +18,8 @@ void DrawControl(Canvas& c, int control, int state, float l, float t, float r, f
                       VerticalGradient(t, b, pressed ? Hex(0x4a2fb0) : Hex(0x8a70f0), pressed ? Hex(0x2a1878) : Hex(0x4a30b8)));
         StrokeRoundRect(c, l + 1.5f + d, t + 1.5f + d, r - 1.5f, b - 1.5f, 8, focused ? 1.6f : 1.0f,
                         focused ? theme::kWarm : Hex(0xcfc6ff, 0.7f));
-        TextStyle s = focused ? theme::Lit(12) : theme::Plain(12);
-        if (focused) s.glowRadius = 1;
-        DrawText(c, kControlLabels[control], (l + r) * 0.5f + d, (t + b) * 0.5f + d, s, Align::Center);
+        DrawText(c, kControlLabels[control], (l + r) * 0.5f + d, (t + b) * 0.5f + d,
+                 focused ? theme::Lit(12, 1) : theme::Plain(12), Align::Center);
         return;
     }
     bool checked = state >= 2, focused = state == 1 || state == 3;
@@ -32,9 +31,8 @@ void DrawControl(Canvas& c, int control, int state, float l, float t, float r, f
         StrokeLine(c, {bx + 3.5f, by + 8.5f}, {bx + 7, by + 12}, 2.2f, Hex(0x5a2fc0));
         StrokeLine(c, {bx + 7, by + 12}, {bx + 13, by + 4}, 2.2f, Hex(0x5a2fc0));
     }
-    TextStyle s = focused ? theme::Lit(12) : theme::Plain(12);
-    if (focused) s.glowRadius = 1;
-    DrawText(c, kControlLabels[control], bx + 24, (t + b) * 0.5f, s, Align::Left);
+    DrawText(c, kControlLabels[control], bx + 24, (t + b) * 0.5f, focused ? theme::Lit(12, 1) : theme::Plain(12),
+             Align::Left);
 }
 
 Canvas FaceWithoutControls() {
@@ -60,9 +58,7 @@ Canvas MakeDialogPicture() {
     // the seven gems in a small honeycomb
     const float pos[kGemCount][2] = {{45, 34}, {80, 30}, {115, 34}, {28, 64}, {63, 62}, {98, 62}, {133, 64}};
     for (int k = 0; k < kGemCount; ++k) c.Draw(MakeGem(k, 36), int(pos[k][0] - 18), int(pos[k][1] - 18 + 6));
-    TextStyle s = theme::Lit(14);
-    s.glowRadius = 2;
-    DrawText(c, "match three!", 80, 104, s, Align::Center);
+    DrawText(c, "match three!", 80, 104, theme::Lit(14, 2), Align::Center);
     return c;
 }
 

@@ -37,9 +37,7 @@ Canvas MenuBase(bool lit, bool gemString = true) {
             StrokeRoundRect(c, r.x1 + 0.5f, r.y1 + 0.5f, r.x2 + 0.5f, r.y2 + 0.5f, r.Height() * 0.5f, 1.0f,
                             WithAlpha(theme::kWarm, 0.8f));
         }
-        TextStyle s = lit ? theme::Lit(15) : theme::Plain(15);
-        if (lit) s.glowRadius = 2;
-        DrawText(c, kItemLabels[i], float(r.x1 + 8), cy, s, Align::Left);
+        DrawText(c, kItemLabels[i], float(r.x1 + 8), cy, lit ? theme::Lit(15, 2) : theme::Plain(15), Align::Left);
     }
     // the play button: a round jewel with a triangle over its label
     const KRect& disc = kPlayButtonRects[0];
@@ -61,9 +59,8 @@ Canvas MenuBase(bool lit, bool gemString = true) {
                          [&](float x, float y) { return CoverOf(SdPolygon(x, y, tri)); });
     DrawMask(c, Dilated(t, 1), Solid(Hex(0x2a0f55, 0.8f)));
     DrawMask(c, t, Solid(Hex(0xffffff)));
-    TextStyle s = lit ? theme::Lit(15) : theme::Heading(15);
-    if (lit) s.glowRadius = 2;
-    DrawText(c, "play", (band.x1 + band.x2 + 1) * 0.5f, (band.y1 + band.y2 + 1) * 0.5f + 1, s, Align::Center);
+    DrawText(c, "play", (band.x1 + band.x2 + 1) * 0.5f, (band.y1 + band.y2 + 1) * 0.5f + 1,
+             lit ? theme::Lit(15, 2) : theme::Heading(15), Align::Center);
     return c;
 }
 
@@ -197,9 +194,8 @@ Canvas ScoresPage(const Canvas& base, bool tabsLit) {
                                        tabsLit ? Hex(0x7a4fe0, 0.97f) : Hex(0x2e2378, 0.96f)));
         StrokeRoundRect(p, l + 1.5f, top + 0.5f, r - 1.5f, b + 6, 7, 1.0f,
                         tabsLit ? WithAlpha(theme::kWarm, 0.95f) : Hex(0xcfc6ff, 0.5f));
-        TextStyle s = tabsLit ? theme::Lit(11) : theme::Plain(11);
-        if (tabsLit) s.glowRadius = 1;
-        DrawText(p, kTabLabels[t], (l + r) * 0.5f, (top + b) * 0.5f + 1, s, Align::Center);
+        DrawText(p, kTabLabels[t], (l + r) * 0.5f, (top + b) * 0.5f + 1, tabsLit ? theme::Lit(11, 1) : theme::Plain(11),
+                 Align::Center);
     }
     // the light table under the dark menu alphabet
     // as much room under the last row's digits as above the first row

@@ -92,7 +92,7 @@ TextStyle Plain(float size) {
     return s;
 }
 
-TextStyle Lit(float size) {
+TextStyle Lit(float size, int glowRadius) {
     TextStyle s;
     s.size = size;
     s.top = Hex(0xffffff);
@@ -100,7 +100,7 @@ TextStyle Lit(float size) {
     s.outline = Hex(0xd9781f, 0.9f);
     s.outlineWidth = 1;
     s.glow = kWarm;
-    s.glowRadius = 3;
+    s.glowRadius = glowRadius;
     s.glowStrength = 1.1f;
     return s;
 }
@@ -144,8 +144,8 @@ void PillButton(Canvas& c, float l, float t, float r, float b, const char* label
     FillShape(c, int(l), int(t), int(r) + 1, int((t + b) * 0.5f) + 1,
               [=](float x, float y) { return CoverOf(SdRoundRect(x, y, l + 2, t + 2, r - 2, b - 2, radius - 2)); },
               VerticalGradient(t, (t + b) * 0.5f, Hex(0xffffff, lit ? 0.22f : 0.12f), Hex(0xffffff, 0)));
-    TextStyle s = lit ? Lit(size) : Plain(size);
-    if (lit) { s.glowRadius = 2; s.glowStrength = 0.6f; }
+    TextStyle s = lit ? Lit(size, 2) : Plain(size);
+    if (lit) s.glowStrength = 0.6f;
     DrawText(c, label, (l + r) * 0.5f, (t + b) * 0.5f, s, Align::Center);
 }
 

@@ -29,7 +29,7 @@ void SkyLabel(Canvas& c, const char* text, float x, float cy, float size, bool l
 void Logo(Canvas& c, float cx, float cy, float size);
 
 TextStyle Plain(float size);
-TextStyle Lit(float size);
+TextStyle Lit(float size, int glowRadius = 3);  // smaller labels want a tighter glow
 TextStyle Heading(float size);
 TextStyle Body(float size);
 
