@@ -132,18 +132,15 @@ void FreePlayAssets() {
 
 void PlayGame(GameMode mode) {
     HideRedealBanner();
-    PlayState::scoreMultiplier = 1;
     SeedRandom(KSystem::GetMilliseconds());
-    if (mode == GameMode::Million) PlayState::scoreMultiplier = kMillionMultiplier;
+    PlayState::scoreMultiplier = mode == GameMode::Million ? kMillionMultiplier : 1;
     PlayState::mode = mode;
-    PlayState::score = 0;
-    PlayState::leaveRequested = false;
 
     LoadFirstPlayAssets(mode);
     TransitionToGame();
     LoadRemainingPlayAssets();
-    NewBoard(true);
-    ResetClock(mode);
+    NewBoard(true);  // the score and the leave request start afresh here
+    ResetClock(mode);  // again: the deal's own time is no play
 
     while (!KScreen::IsQuitRequested()) {
         DrawBackground();
