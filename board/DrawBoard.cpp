@@ -3,28 +3,26 @@
 #include "board/Board.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "board/BoardLocal.h"
+#include "board/OverlayLayout.h"
 #include "kit/KGraphic.h"
 #include "play/PlayAssets.h"
 
 namespace {
-struct OverlayStyle {
-    KGraphic* const* picture;  // member of PlayAssets, read when drawn
-    int dx, dy;                // from the gem's corner
-    bool swells;               // zoom 2 - scale, otherwise 1
+// The mark of each SpecialKind, members of PlayAssets read when drawn; none for
+// plain and inert gems.
+KGraphic* const* const kOverlayPictures[kSpecialKindCount] = {
+    nullptr,
+    &PlayAssets::bombOverlay,
+    &PlayAssets::rowOverlay,
+    &PlayAssets::columnOverlay,
+    &PlayAssets::crossOverlay,
+    nullptr,
+    &PlayAssets::questionOverlay,
 };
-
-// By SpecialKind; none for plain and inert gems.
-const OverlayStyle kOverlays[kSpecialKindCount] = {
-    {nullptr, 0, 0, false},
-    {&PlayAssets::bombOverlay, 6, 5, true},
-    {&PlayAssets::rowOverlay, 6, 7, true},
-    {&PlayAssets::columnOverlay, 5, 5, true},
-    {&PlayAssets::crossOverlay, 6, 6, true},
-    {nullptr, 0, 0, false},
-    {&PlayAssets::questionOverlay, 6, 5, false},
-};
+static_assert(std::size(kOverlayPlacements) == kSpecialKindCount);
 
 void DrawWhole(KGraphic* picture, int x, int y) {
     picture->BlitAlpha(0.0f, 0.0f, picture->GetWidth(), picture->GetHeight(), x, y);
@@ -66,12 +64,13 @@ void DrawBoard() {
 
             const int special = static_cast<int>(cell.special);
             if (special < 0 || special >= kSpecialKindCount) continue;
-            const OverlayStyle& style = kOverlays[special];
-            if (!style.picture || !*style.picture) continue;
-            KGraphic* overlay = *style.picture;
-            const float zoom = style.swells ? 2.0f - cell.scale : 1.0f;
+            KGraphic* const* picture = kOverlayPictures[special];
+            if (!picture || !*picture) continue;
+            KGraphic* overlay = *picture;
+            const OverlayPlacement& place = kOverlayPlacements[special];
+            const float zoom = place.swells ? 2.0f - cell.scale : 1.0f;
             overlay->BlitTransformed(0.0f, 0.0f, overlay->GetWidth(), overlay->GetHeight(),
-                                     x + style.dx, y + style.dy, 0.0f, zoom, cell.scale * 0.5f);
+                                     x + place.dx, y + place.dy, 0.0f, zoom, cell.scale * 0.5f);
         }
     }
 }

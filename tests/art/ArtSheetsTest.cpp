@@ -11,6 +11,7 @@
 #include <set>
 
 #include "board/ButtonBarLayout.h"
+#include "board/OverlayLayout.h"
 #include "kit/KGlyphTables.h"
 #include "play/PlayLayout.h"
 #include "shell/DialogLayout.h"
@@ -183,13 +184,15 @@ TEST(ArtBoard, GemsShareOneSizeAndNoTwoShareAShape) {
 TEST(ArtBoard, OverlaysSitInsideTheGemAtTheirDrawingOffsets) {
     struct Overlay {
         const char* file;
-        int dx, dy;  // where the board draws it over a gem
+        SpecialKind special;
     };
-    const Overlay overlays[] = {{"data/bomb.tga", 6, 5}, {"data/horiz.tga", 6, 7}, {"data/verti.tga", 5, 5},
-                                {"data/xzap.tga", 6, 6}, {"data/question.tga", 6, 5}};
-    for (const Overlay& o : overlays) {
-        SCOPED_TRACE(o.file);
-        const Picture& p = Sheet(o.file);
+    const Overlay marks[] = {{"data/bomb.tga", SpecialKind::Bomb}, {"data/horiz.tga", SpecialKind::Horizontal},
+                             {"data/verti.tga", SpecialKind::Vertical}, {"data/xzap.tga", SpecialKind::Cross},
+                             {"data/question.tga", SpecialKind::Question}};
+    for (const Overlay& mark : marks) {
+        SCOPED_TRACE(mark.file);
+        const OverlayPlacement& o = PlacementOf(mark.special);  // where the board draws it over a gem
+        const Picture& p = Sheet(mark.file);
         ASSERT_TRUE(p.Ok());
         EXPECT_EQ(p.bits, 32);
         EXPECT_LE(o.dx + p.width, 42);

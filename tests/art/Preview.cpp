@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/ButtonBarLayout.h"
+#include "board/OverlayLayout.h"
 #include "kit/KBitmapFont.h"
 #include "kit/KGlyphTables.h"
 #include "kit/KGraphic.h"
@@ -76,7 +77,8 @@ struct Play {
     // A board with every gem kind and no run of three, a selected gem, a pulsing
     // gem and one gem with each special.
     void Board() {
-        const int offsets[5][2] = {{6, 5}, {6, 7}, {5, 5}, {6, 6}, {6, 5}};
+        const SpecialKind specials[5] = {SpecialKind::Bomb, SpecialKind::Horizontal, SpecialKind::Vertical,
+                                         SpecialKind::Cross, SpecialKind::Question};
         const int specialCells[5][2] = {{2, 1}, {7, 2}, {4, 5}, {9, 6}, {11, 3}};
         for (int c = 0; c < 12; ++c)
             for (int r = 0; r < 8; ++r) {
@@ -90,7 +92,8 @@ struct Play {
                 for (int s = 0; s < 5; ++s)
                     if (specialCells[s][0] == c && specialCells[s][1] == r) {
                         KGraphic& o = *overlays[s];
-                        o.BlitTransformed(0, 0, o.GetWidth(), o.GetHeight(), x + offsets[s][0], y + offsets[s][1], 0, 1.0f, 0.5f);
+                        const OverlayPlacement& place = PlacementOf(specials[s]);
+                        o.BlitTransformed(0, 0, o.GetWidth(), o.GetHeight(), x + place.dx, y + place.dy, 0, 1.0f, 0.5f);
                     }
             }
     }

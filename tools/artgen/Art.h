@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/OverlayLayout.h"
 #include "tools/artgen/Raster.h"
 
 inline constexpr int kGemCount = 7;
@@ -14,6 +15,13 @@ Canvas MakeGem(int kind, int size = kGemSizePx);  // kind 0..6
 Canvas MakeSelectionFrame();
 enum class Overlay { Bomb, Row, Column, Cross, Question };
 inline constexpr int kOverlayCount = 5;
+// The special gem whose mark each overlay is.
+inline constexpr SpecialKind SpecialOf(Overlay which) {
+    constexpr SpecialKind kSpecials[kOverlayCount] = {SpecialKind::Bomb, SpecialKind::Horizontal,
+                                                      SpecialKind::Vertical, SpecialKind::Cross,
+                                                      SpecialKind::Question};
+    return kSpecials[int(which)];
+}
 Canvas MakeOverlay(Overlay which);
 Canvas MakeMouseCursor();
 Canvas MakeIcon(int size);  // the program icon at any size

@@ -224,11 +224,11 @@ Canvas MakeOverlay(Overlay which) {
 
 Canvas MakeLegendGem(Overlay which) {
     static const int kGemKinds[kOverlayCount] = {0, 2, 4, 1, 3};
-    static const int kOffsets[kOverlayCount][2] = {{6, 5}, {6, 7}, {5, 5}, {6, 6}, {6, 5}};
     const int i = int(which);
+    const OverlayPlacement& place = PlacementOf(SpecialOf(which));
     Canvas c = MakeGem(kGemKinds[i]);
     // a little stronger than on the board, so the legend reads at a glance
-    c.Draw(MakeOverlay(which), kOffsets[i][0], kOffsets[i][1], 0.75f);
+    c.Draw(MakeOverlay(which), place.dx, place.dy, 0.75f);
     return c;
 }
 
