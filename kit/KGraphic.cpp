@@ -1,6 +1,6 @@
 // Pictures as square power-of-two textures: the TGA reader, the platform's BMP
-// path, and every drawing operation of the game as OpenGL 1.1 immediate-mode quads,
-// recorded through the frame and issued when its pixels are needed.
+// path, and every drawing operation of the game, recorded as the frame's commands
+// (kit/KFrameRecorder) and issued when its pixels are needed.
 #include "kit/KGraphic.h"
 
 #include <GL/gl.h>
@@ -11,6 +11,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "kit/KFrameRecorder.h"
 #include "kit/KSystem.h"
 #include "kit/platform/Platform.h"
 
@@ -96,50 +97,13 @@ GLuint MakeTexture(int side, GLint internalFormat, const uint8_t* texels, GLfloa
     return name;
 }
 
-struct TexCoord {
-    float s, t;
-};
-
-// --- The frame's commands ----------------------------------------------------------------
-// Every drawing operation becomes one plain record of all it needs; frames are
-// compared byte for byte, so every field is 4 bytes wide and there is no padding.
-
-enum class CommandKind : uint32_t { SetView, Blit, BlitAlpha, BlitTransformed, FillRect };
-constexpr uint32_t kMirrorH = 1, kMirrorV = 2, kClear = 4;
-
-struct FrameCommand {
-    CommandKind kind;
-    uint32_t flags;
-    uint32_t texture;
-    uint32_t blendSource, blendDestination;
-    float textureSide;
-    // SetView: x, y, angle, zoom. Blits: source rectangle, then angle, zoom, alpha.
-    // FillRect: x1, y1, x2, y2, red, green, blue, alpha.
-    float value[8];
-    int32_t dx, dy;
-};
-static_assert(sizeof(FrameCommand) == 16 * 4, "frame commands are compared as bytes");
-
-std::vector<FrameCommand> pendingFrame;  // recorded since the last issue
-std::vector<FrameCommand> lastFrame;     // the last frame issued whole at a present
-bool lastFrameRepeatable = false;        // lastFrame is a frame that may be skipped when repeated
-bool issuedMidFrame = false;             // part of this frame went out before its present
-// Bumped whenever a texture is made, filled or deleted: the same commands over other
-// textures are another frame.
-uint64_t textureGeneration = 0;
-uint64_t lastFrameGeneration = 0;
-
-void Record(const FrameCommand& command) {
-    pendingFrame.push_back(command);
-}
-
 // The part of every copy's command that names the picture and its source rectangle.
-FrameCommand CopyCommand(CommandKind kind, uint32_t texture, float textureSide, uint32_t blendSource,
+FrameCommand CopyCommand(FrameCommandKind kind, uint32_t texture, float textureSide, uint32_t blendSource,
                          uint32_t blendDestination, float sx1, float sy1, float sx2, float sy2, int dx,
                          int dy, bool mirrorH, bool mirrorV) {
     FrameCommand command{};
     command.kind = kind;
-    command.flags = (mirrorH ? kMirrorH : 0) | (mirrorV ? kMirrorV : 0);
+    command.flags = (mirrorH ? FrameCommand::kMirrorH : 0) | (mirrorV ? FrameCommand::kMirrorV : 0);
     command.texture = texture;
     command.blendSource = blendSource;
     command.blendDestination = blendDestination;
@@ -286,7 +250,7 @@ bool KGraphic::LoadPicture(const char* path, bool alpha, bool keepPixels, bool s
     }
     // What was drawn so far goes out in today's order, before the GL calls below
     // (they reset the matrix and the bound texture).
-    FlushFrame();
+    KFrameRecorder::Flush();
     // A picture object holds one texture; a second load replaces the first.
     FreePicture();
 
@@ -322,7 +286,7 @@ bool KGraphic::LoadPicture(const char* path, bool alpha, bool keepPixels, bool s
 
     GLint internalFormat = alpha ? (sizedFormat ? GL_RGBA8 : GL_RGBA) : (sizedFormat ? GL_RGB8 : GL_RGB);
     texture_ = MakeTexture(side, internalFormat, texels.data(), linearFiltering ? GL_LINEAR : GL_NEAREST);
-    ++textureGeneration;
+    KFrameRecorder::NoteTextureChange();
 
     if (keepPixels) {
         keptPixels_ = new uint8_t[texels.size()];
@@ -338,11 +302,11 @@ void KGraphic::FreePicture() {
     keptSide_ = 0;
     if (texture_ != 0) {
         // Commands drawn with this texture must reach GL while it still exists.
-        FlushFrame();
+        KFrameRecorder::Flush();
         GLuint name = texture_;
         glDeleteTextures(1, &name);
         texture_ = 0;
-        ++textureGeneration;
+        KFrameRecorder::NoteTextureChange();
     }
     width_ = 0;
     height_ = 0;
@@ -357,11 +321,11 @@ void KGraphic::SetBlendMode(bool mode) {
 
 void KGraphic::SetScreenSize(int width, int height, int bitsPerPixel) {
     // Recorded commands are issued with the size they were drawn at.
-    FlushFrame();
+    KFrameRecorder::Flush();
     screenWidth = static_cast<int16_t>(width);
     screenHeight = static_cast<int16_t>(height);
     screenBits = static_cast<int16_t>(bitsPerPixel);
-    Platform::SetFrameFlushHook(&KGraphic::FlushFrame);
+    Platform::SetFrameFlushHook(&KFrameRecorder::Flush);
     SetTextureFiltering(false);
     glEnable(GL_TEXTURE_2D);
     glShadeModel(GL_FLAT);
@@ -369,8 +333,8 @@ void KGraphic::SetScreenSize(int width, int height, int bitsPerPixel) {
 
 void KGraphic::SetTextureFiltering(bool linear) {
     // The filter lands on the texture bound last, so what was drawn goes out first.
-    FlushFrame();
-    ++textureGeneration;
+    KFrameRecorder::Flush();
+    KFrameRecorder::NoteTextureChange();
     linearFiltering = linear;
     GLfloat filter = linear ? GL_LINEAR : GL_NEAREST;
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -387,13 +351,13 @@ int KGraphic::GetScreenHeight() {
 
 void KGraphic::SetView(float x, float y, float angle, float zoom, bool clear) {
     FrameCommand command{};
-    command.kind = CommandKind::SetView;
-    command.flags = clear ? kClear : 0;
+    command.kind = FrameCommandKind::SetView;
+    command.flags = clear ? FrameCommand::kClear : 0;
     command.value[0] = x;
     command.value[1] = y;
     command.value[2] = angle;
     command.value[3] = zoom;
-    Record(command);
+    KFrameRecorder::Record(command);
 }
 
 void KGraphic::ResetView() {
@@ -402,196 +366,6 @@ void KGraphic::ResetView() {
 
 // --- Drawing ----------------------------------------------------------------------------
 
-namespace {
-
-// Source sizes become vertex offsets truncated toward zero to 16 bits.
-int SourceSpan(float from, float to) {
-    return static_cast<int16_t>(static_cast<int>(to - from));
-}
-
-// Where a Blit or BlitAlpha puts its top-left corner, in GL's upward coordinates.
-int CopyLeft(const FrameCommand& command) {
-    return static_cast<int16_t>(command.dx);
-}
-int CopyTop(const FrameCommand& command) {
-    return static_cast<int16_t>(screenHeight - static_cast<int16_t>(command.dy));
-}
-
-// One quad with its top-left corner at (left, top) in GL's upward coordinates;
-// the vertices go top-left, bottom-left, bottom-right, top-right.
-void DrawQuad(const FrameCommand& command, int left, int top) {
-    const float sx1 = command.value[0], sy1 = command.value[1];
-    const float sx2 = command.value[2], sy2 = command.value[3];
-    const int w = SourceSpan(sx1, sx2), h = SourceSpan(sy1, sy2);
-    const bool mirrorH = (command.flags & kMirrorH) != 0, mirrorV = (command.flags & kMirrorV) != 0;
-    const float side = command.textureSide > 0 ? command.textureSide : 1.0f;
-    const float u1 = sx1 / side, v1 = sy1 / side, u2 = sx2 / side, v2 = sy2 / side;
-    TexCoord corner[4];
-    if (!mirrorH && !mirrorV) {
-        corner[0] = {u1, v1}; corner[1] = {u1, v2}; corner[2] = {u2, v2}; corner[3] = {u2, v1};
-    } else if (mirrorH && mirrorV) {
-        corner[0] = {u2, v2}; corner[1] = {u2, v1}; corner[2] = {u1, v1}; corner[3] = {u1, v2};
-    } else if (mirrorH) {
-        corner[0] = {u2, v1}; corner[1] = {u2, v2}; corner[2] = {u1, v2}; corner[3] = {u1, v1};
-    } else {
-        corner[0] = {u1, v2}; corner[1] = {u1, v1}; corner[2] = {u2, v1}; corner[3] = {u2, v2};
-    }
-    glBegin(GL_QUADS);
-    glTexCoord2f(corner[0].s, corner[0].t);
-    glVertex3i(left, top, 0);
-    glTexCoord2f(corner[1].s, corner[1].t);
-    glVertex3i(left, top - h, 0);
-    glTexCoord2f(corner[2].s, corner[2].t);
-    glVertex3i(left + w, top - h, 0);
-    glTexCoord2f(corner[3].s, corner[3].t);
-    glVertex3i(left + w, top, 0);
-    glEnd();
-}
-
-void IssueSetView(const FrameCommand& command) {
-    if (command.flags & kClear) {
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, screenWidth, 0, screenHeight, -100, 100);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    float halfWidth = static_cast<float>(screenWidth / 2);
-    float halfHeight = static_cast<float>(screenHeight / 2);
-    glTranslatef(halfWidth, halfHeight, 0);
-    glRotatef(command.value[2], 0, 0, 1);
-    glScalef(command.value[3], command.value[3], 0);
-    glTranslatef(-halfWidth, -halfHeight, 0);
-    glTranslatef(command.value[0], command.value[1], 0);
-}
-
-// Blit and BlitAlpha differ only in blending.
-void IssueCopy(const FrameCommand& command) {
-    if (command.kind == CommandKind::BlitAlpha) {
-        glEnable(GL_BLEND);
-        glBlendFunc(command.blendSource, command.blendDestination);
-    } else {
-        glDisable(GL_BLEND);
-    }
-    glBindTexture(GL_TEXTURE_2D, command.texture);
-    DrawQuad(command, CopyLeft(command), CopyTop(command));
-}
-
-void IssueBlitTransformed(const FrameCommand& command) {
-    const float sx1 = command.value[0], sy1 = command.value[1];
-    const float sx2 = command.value[2], sy2 = command.value[3];
-    const float angle = command.value[4], zoom = command.value[5], alpha = command.value[6];
-    float halfWidth = (sx2 - sx1) * 0.5f;
-    float halfHeight = (sy2 - sy1) * 0.5f;
-    int16_t left16 = static_cast<int16_t>(command.dx);
-    int16_t down16 = static_cast<int16_t>(command.dy);
-    float centreX = static_cast<float>(left16) + halfWidth;
-    float centreY = static_cast<float>(static_cast<int16_t>(screenHeight - down16)) - halfHeight;
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glTranslatef(centreX, centreY, 0);
-    glRotatef(angle, 0, 0, 1);
-    glScalef(zoom, zoom, 0);
-    glColor4f(1, 1, 1, alpha);
-    glEnable(GL_BLEND);
-    glBlendFunc(command.blendSource, command.blendDestination);
-    glBindTexture(GL_TEXTURE_2D, command.texture);
-    // An odd width spans -(w - 1) / 2 .. (w + 1) / 2: the left edge is truncated toward zero.
-    int left = static_cast<int16_t>(static_cast<int>(-halfWidth));
-    int top = static_cast<int16_t>(static_cast<int>(halfHeight));
-    DrawQuad(command, left, top);
-    glColor4f(1, 1, 1, 1);
-    glPopMatrix();
-}
-
-void IssueFillRect(const FrameCommand& command) {
-    const float x1 = command.value[0], y1 = command.value[1];
-    const float x2 = command.value[2], y2 = command.value[3];
-    const float red = command.value[4], green = command.value[5], blue = command.value[6];
-    const float alpha = command.value[7];
-    float top = static_cast<float>(screenHeight) - y1;
-    float bottom = static_cast<float>(screenHeight) - y2;
-    glEnable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
-    // The frame has no alpha bits, so the destination factor reads as one: a
-    // translucent fill adds its colour and never darkens.
-    glBlendFunc(GL_SRC_ALPHA, GL_DST_ALPHA);
-    if (alpha == 1.0f) {
-        glDisable(GL_BLEND);
-        glColor3f(red, green, blue);
-    } else {
-        glColor4f(red, green, blue, alpha);
-    }
-    glBegin(GL_QUADS);
-    glVertex3i(static_cast<int>(x1), static_cast<int>(top), 0);
-    glVertex3i(static_cast<int>(x2), static_cast<int>(top), 0);
-    glVertex3i(static_cast<int>(x2), static_cast<int>(bottom), 0);
-    glVertex3i(static_cast<int>(x1), static_cast<int>(bottom), 0);
-    glEnd();
-    glDisable(GL_BLEND);
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1, 1, 1, 1);
-}
-
-void Issue(const std::vector<FrameCommand>& commands) {
-    for (const FrameCommand& command : commands) {
-        switch (command.kind) {
-            case CommandKind::SetView: IssueSetView(command); break;
-            case CommandKind::Blit:
-            case CommandKind::BlitAlpha: IssueCopy(command); break;
-            case CommandKind::BlitTransformed: IssueBlitTransformed(command); break;
-            case CommandKind::FillRect: IssueFillRect(command); break;
-        }
-    }
-}
-
-// Spans [a, b] (either order) reach from 0 to at least limit.
-bool Spans(int a, int b, int limit) {
-    return std::min(a, b) <= 0 && std::max(a, b) >= limit;
-}
-
-// A frame whose pixels owe nothing to the frame before: some command paints the
-// whole screen opaquely after a view that fixes every matrix. Anything drawn before
-// it is painted over; everything after it sets its own state. Other frames blend
-// onto what was there, so running them again would not give the same pixels.
-bool PaintsWholeScreen(const std::vector<FrameCommand>& commands) {
-    bool plainView = false;  // a SetView with no offset, turn or zoom came last
-    bool viewSet = false;
-    for (const FrameCommand& command : commands) {
-        switch (command.kind) {
-            case CommandKind::SetView:
-                if (command.flags & kClear) return true;
-                viewSet = true;
-                plainView = command.value[0] == 0 && command.value[1] == 0 && command.value[2] == 0 &&
-                            command.value[3] == 1;
-                break;
-            case CommandKind::Blit: {
-                if (!viewSet || !plainView) break;
-                int left = CopyLeft(command);
-                int top = CopyTop(command);
-                int w = SourceSpan(command.value[0], command.value[2]);
-                int h = SourceSpan(command.value[1], command.value[3]);
-                if (Spans(left, left + w, screenWidth) && Spans(top - h, top, screenHeight)) return true;
-                break;
-            }
-            case CommandKind::FillRect: {
-                if (!viewSet || !plainView || command.value[7] != 1.0f) break;
-                int x1 = static_cast<int>(command.value[0]), x2 = static_cast<int>(command.value[2]);
-                int top = static_cast<int>(static_cast<float>(screenHeight) - command.value[1]);
-                int bottom = static_cast<int>(static_cast<float>(screenHeight) - command.value[3]);
-                if (Spans(x1, x2, screenWidth) && Spans(bottom, top, screenHeight)) return true;
-                break;
-            }
-            default:
-                break;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
 void KGraphic::Blit(float sx1, float sy1, float sx2, float sy2, int dx, int dy, bool mirrorH,
                     bool mirrorV) {
     // A picture without a texture would draw as a white box; it draws nothing.
@@ -599,8 +373,8 @@ void KGraphic::Blit(float sx1, float sy1, float sx2, float sy2, int dx, int dy, 
         return;
     }
     // An opaque copy ignores the blend factors: they stay 0 so equal copies compare equal.
-    Record(CopyCommand(CommandKind::Blit, texture_, textureSide_, 0, 0, sx1, sy1, sx2, sy2, dx, dy,
-                       mirrorH, mirrorV));
+    KFrameRecorder::Record(CopyCommand(FrameCommandKind::Blit, texture_, textureSide_, 0, 0, sx1, sy1, sx2,
+                                       sy2, dx, dy, mirrorH, mirrorV));
 }
 
 void KGraphic::BlitAlpha(float sx1, float sy1, float sx2, float sy2, int dx, int dy, bool mirrorH,
@@ -615,8 +389,8 @@ void KGraphic::BlitAlpha(float sx1, float sy1, float sx2, float sy2, int dx, int
     if (texture_ == 0) {
         return;
     }
-    Record(CopyCommand(CommandKind::BlitAlpha, texture_, textureSide_, blendSource_, blendDestination_,
-                       sx1, sy1, sx2, sy2, dx, dy, mirrorH, mirrorV));
+    KFrameRecorder::Record(CopyCommand(FrameCommandKind::BlitAlpha, texture_, textureSide_, blendSource_,
+                                       blendDestination_, sx1, sy1, sx2, sy2, dx, dy, mirrorH, mirrorV));
 }
 
 void KGraphic::BlitTransformed(float sx1, float sy1, float sx2, float sy2, int dx, int dy,
@@ -625,18 +399,18 @@ void KGraphic::BlitTransformed(float sx1, float sy1, float sx2, float sy2, int d
         return;
     }
     FrameCommand command =
-        CopyCommand(CommandKind::BlitTransformed, texture_, textureSide_, blendSource_,
+        CopyCommand(FrameCommandKind::BlitTransformed, texture_, textureSide_, blendSource_,
                     blendDestination_, sx1, sy1, sx2, sy2, dx, dy, mirrorH, mirrorV);
     command.value[4] = angle;
     command.value[5] = zoom;
     command.value[6] = alpha;
-    Record(command);
+    KFrameRecorder::Record(command);
 }
 
 void KGraphic::FillRect(float x1, float y1, float x2, float y2, float red, float green, float blue,
                         float alpha) {
     FrameCommand command{};
-    command.kind = CommandKind::FillRect;
+    command.kind = FrameCommandKind::FillRect;
     command.value[0] = x1;
     command.value[1] = y1;
     command.value[2] = x2;
@@ -645,48 +419,7 @@ void KGraphic::FillRect(float x1, float y1, float x2, float y2, float red, float
     command.value[5] = green;
     command.value[6] = blue;
     command.value[7] = alpha;
-    Record(command);
-}
-
-// --- The frame's issue ------------------------------------------------------------------------
-
-void KGraphic::FlushFrame() {
-    if (pendingFrame.empty()) {
-        return;
-    }
-    Issue(pendingFrame);
-    pendingFrame.clear();
-    // The present will not see the whole frame, so it cannot tell it repeats.
-    issuedMidFrame = true;
-    lastFrameRepeatable = false;
-}
-
-bool KGraphic::FinishFrame() {
-    const bool repeat = lastFrameRepeatable && !issuedMidFrame && textureGeneration == lastFrameGeneration &&
-                        Platform::FrameKeptAcrossPresents() && pendingFrame.size() == lastFrame.size() &&
-                        std::memcmp(pendingFrame.data(), lastFrame.data(),
-                                    pendingFrame.size() * sizeof(FrameCommand)) == 0;
-    issuedMidFrame = false;
-    if (repeat) {
-        // The frame target still holds exactly these pixels.
-        pendingFrame.clear();
-        return false;
-    }
-    Issue(pendingFrame);
-    lastFrameRepeatable = PaintsWholeScreen(pendingFrame);
-    lastFrameGeneration = textureGeneration;
-    std::swap(pendingFrame, lastFrame);
-    pendingFrame.clear();
-    return true;
-}
-
-void KGraphic::ForgetFrames() {
-    pendingFrame.clear();
-    lastFrame.clear();
-    lastFrameRepeatable = false;
-    issuedMidFrame = false;
-    ++textureGeneration;
-    Platform::SetFrameFlushHook(&KGraphic::FlushFrame);
+    KFrameRecorder::Record(command);
 }
 
 bool KGraphic::GrabScreen() {
@@ -700,7 +433,7 @@ bool KGraphic::GrabScreen() {
         return false;
     }
     // The frame read must hold everything drawn so far.
-    FlushFrame();
+    KFrameRecorder::Flush();
     std::vector<uint8_t> frame;
     std::vector<uint8_t> texels;
     if (!TryAllocate(frame, static_cast<uint64_t>(width) * height * 4u) ||
@@ -724,7 +457,7 @@ bool KGraphic::GrabScreen() {
     FreePicture();
     // A grabbed frame is always sampled nearest, whatever filtering pictures use.
     texture_ = MakeTexture(side, GL_RGB, texels.data(), GL_NEAREST);
-    ++textureGeneration;
+    KFrameRecorder::NoteTextureChange();
     width_ = static_cast<float>(width);
     height_ = static_cast<float>(height);
     textureSide_ = static_cast<float>(side);

@@ -54,17 +54,6 @@ private:
     static std::vector<uint8_t> ReadTga(const char* path, bool& ok);
     static std::vector<uint8_t> ReadOtherPicture(const char* path, bool& ok);
 
-    // Drawing is recorded as the frame's commands and issued to GL only when the
-    // frame's pixels are needed: at the present, before the frame is read, and
-    // before any texture goes away or is replaced.
-    friend class KScreen;
-    static void FlushFrame();  // issues what was recorded so far
-    // At a present: issues the frame unless it repeats the last one exactly; true
-    // when the frame target changed.
-    static bool FinishFrame();
-    // A new or closed GL context: nothing recorded or remembered refers to it.
-    static void ForgetFrames();
-
     unsigned texture_ = 0;
     int keptSide_ = 0;
     uint8_t* keptPixels_ = nullptr;

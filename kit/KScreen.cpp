@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "kit/KControls.h"
+#include "kit/KFrameRecorder.h"
 #include "kit/KGraphic.h"
 #include "kit/KSystem.h"
 #include "kit/platform/Platform.h"
@@ -57,7 +58,7 @@ KScreen::KScreen() {
 }
 
 KScreen::~KScreen() {
-    KGraphic::ForgetFrames();
+    KFrameRecorder::Forget();
     Platform::CloseWindow();
     quitRequested = true;
 }
@@ -72,7 +73,7 @@ bool KScreen::CreateGameWindow(int width, int height, int bitsPerPixel, bool win
     if (!glReady) {
         KSystem::ErrorBox("Could not create openGL Context", "OpenGl error");
     }
-    KGraphic::ForgetFrames();
+    KFrameRecorder::Forget();
     KGraphic::SetScreenSize(width, height, bitsPerPixel);
     KControls::Attach();
     KSystem::FindProgramFolder();
@@ -87,7 +88,7 @@ void KScreen::Flip(bool waitWhileInactive) {
     // Refused vsync is not worth a word: frames are still paced below.
     Platform::SetSwapInterval(1);
     // A frame that repeats the last one is neither drawn nor shown again.
-    Platform::Present(KGraphic::FinishFrame());
+    Platform::Present(KFrameRecorder::Finish());
     ProcessMessages();
 
     // A clock that jumped back gives a huge unsigned difference: one frame

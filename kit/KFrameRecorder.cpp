@@ -1,0 +1,272 @@
+// The frame's commands, issued to OpenGL 1.1 as immediate-mode quads when the
+// frame's pixels are needed, and skipped at a present when they repeat the last frame.
+#include "kit/KFrameRecorder.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "kit/KGraphic.h"
+#include "kit/platform/Platform.h"
+
+namespace {
+
+std::vector<FrameCommand> pendingFrame;  // recorded since the last issue
+std::vector<FrameCommand> lastFrame;     // the last frame issued whole at a present
+bool lastFrameRepeatable = false;        // lastFrame is a frame that may be skipped when repeated
+bool issuedMidFrame = false;             // part of this frame went out before its present
+// Bumped whenever a texture is made, filled or deleted: the same commands over other
+// textures are another frame.
+uint64_t textureGeneration = 0;
+uint64_t lastFrameGeneration = 0;
+
+int ScreenWidth() {
+    return KGraphic::GetScreenWidth();
+}
+int ScreenHeight() {
+    return KGraphic::GetScreenHeight();
+}
+
+struct TexCoord {
+    float s, t;
+};
+
+// Source sizes become vertex offsets truncated toward zero to 16 bits.
+int SourceSpan(float from, float to) {
+    return static_cast<int16_t>(static_cast<int>(to - from));
+}
+
+// Where a Blit or BlitAlpha puts its top-left corner, in GL's upward coordinates.
+int CopyLeft(const FrameCommand& command) {
+    return static_cast<int16_t>(command.dx);
+}
+int CopyTop(const FrameCommand& command) {
+    return static_cast<int16_t>(ScreenHeight() - static_cast<int16_t>(command.dy));
+}
+
+// One quad with its top-left corner at (left, top) in GL's upward coordinates;
+// the vertices go top-left, bottom-left, bottom-right, top-right.
+void DrawQuad(const FrameCommand& command, int left, int top) {
+    const float sx1 = command.value[0], sy1 = command.value[1];
+    const float sx2 = command.value[2], sy2 = command.value[3];
+    const int w = SourceSpan(sx1, sx2), h = SourceSpan(sy1, sy2);
+    const bool mirrorH = (command.flags & FrameCommand::kMirrorH) != 0;
+    const bool mirrorV = (command.flags & FrameCommand::kMirrorV) != 0;
+    const float side = command.textureSide > 0 ? command.textureSide : 1.0f;
+    const float u1 = sx1 / side, v1 = sy1 / side, u2 = sx2 / side, v2 = sy2 / side;
+    TexCoord corner[4];
+    if (!mirrorH && !mirrorV) {
+        corner[0] = {u1, v1}; corner[1] = {u1, v2}; corner[2] = {u2, v2}; corner[3] = {u2, v1};
+    } else if (mirrorH && mirrorV) {
+        corner[0] = {u2, v2}; corner[1] = {u2, v1}; corner[2] = {u1, v1}; corner[3] = {u1, v2};
+    } else if (mirrorH) {
+        corner[0] = {u2, v1}; corner[1] = {u2, v2}; corner[2] = {u1, v2}; corner[3] = {u1, v1};
+    } else {
+        corner[0] = {u1, v2}; corner[1] = {u1, v1}; corner[2] = {u2, v1}; corner[3] = {u2, v2};
+    }
+    glBegin(GL_QUADS);
+    glTexCoord2f(corner[0].s, corner[0].t);
+    glVertex3i(left, top, 0);
+    glTexCoord2f(corner[1].s, corner[1].t);
+    glVertex3i(left, top - h, 0);
+    glTexCoord2f(corner[2].s, corner[2].t);
+    glVertex3i(left + w, top - h, 0);
+    glTexCoord2f(corner[3].s, corner[3].t);
+    glVertex3i(left + w, top, 0);
+    glEnd();
+}
+
+void IssueSetView(const FrameCommand& command) {
+    if (command.flags & FrameCommand::kClear) {
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, ScreenWidth(), 0, ScreenHeight(), -100, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    float halfWidth = static_cast<float>(ScreenWidth() / 2);
+    float halfHeight = static_cast<float>(ScreenHeight() / 2);
+    glTranslatef(halfWidth, halfHeight, 0);
+    glRotatef(command.value[2], 0, 0, 1);
+    glScalef(command.value[3], command.value[3], 0);
+    glTranslatef(-halfWidth, -halfHeight, 0);
+    glTranslatef(command.value[0], command.value[1], 0);
+}
+
+// Blit and BlitAlpha differ only in blending.
+void IssueCopy(const FrameCommand& command) {
+    if (command.kind == FrameCommandKind::BlitAlpha) {
+        glEnable(GL_BLEND);
+        glBlendFunc(command.blendSource, command.blendDestination);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    glBindTexture(GL_TEXTURE_2D, command.texture);
+    DrawQuad(command, CopyLeft(command), CopyTop(command));
+}
+
+void IssueBlitTransformed(const FrameCommand& command) {
+    const float sx1 = command.value[0], sy1 = command.value[1];
+    const float sx2 = command.value[2], sy2 = command.value[3];
+    const float angle = command.value[4], zoom = command.value[5], alpha = command.value[6];
+    float halfWidth = (sx2 - sx1) * 0.5f;
+    float halfHeight = (sy2 - sy1) * 0.5f;
+    int16_t left16 = static_cast<int16_t>(command.dx);
+    int16_t down16 = static_cast<int16_t>(command.dy);
+    float centreX = static_cast<float>(left16) + halfWidth;
+    float centreY = static_cast<float>(static_cast<int16_t>(ScreenHeight() - down16)) - halfHeight;
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glTranslatef(centreX, centreY, 0);
+    glRotatef(angle, 0, 0, 1);
+    glScalef(zoom, zoom, 0);
+    glColor4f(1, 1, 1, alpha);
+    glEnable(GL_BLEND);
+    glBlendFunc(command.blendSource, command.blendDestination);
+    glBindTexture(GL_TEXTURE_2D, command.texture);
+    // An odd width spans -(w - 1) / 2 .. (w + 1) / 2: the left edge is truncated toward zero.
+    int left = static_cast<int16_t>(static_cast<int>(-halfWidth));
+    int top = static_cast<int16_t>(static_cast<int>(halfHeight));
+    DrawQuad(command, left, top);
+    glColor4f(1, 1, 1, 1);
+    glPopMatrix();
+}
+
+void IssueFillRect(const FrameCommand& command) {
+    const float x1 = command.value[0], y1 = command.value[1];
+    const float x2 = command.value[2], y2 = command.value[3];
+    const float red = command.value[4], green = command.value[5], blue = command.value[6];
+    const float alpha = command.value[7];
+    float top = static_cast<float>(ScreenHeight()) - y1;
+    float bottom = static_cast<float>(ScreenHeight()) - y2;
+    glEnable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    // The frame has no alpha bits, so the destination factor reads as one: a
+    // translucent fill adds its colour and never darkens.
+    glBlendFunc(GL_SRC_ALPHA, GL_DST_ALPHA);
+    if (alpha == 1.0f) {
+        glDisable(GL_BLEND);
+        glColor3f(red, green, blue);
+    } else {
+        glColor4f(red, green, blue, alpha);
+    }
+    glBegin(GL_QUADS);
+    glVertex3i(static_cast<int>(x1), static_cast<int>(top), 0);
+    glVertex3i(static_cast<int>(x2), static_cast<int>(top), 0);
+    glVertex3i(static_cast<int>(x2), static_cast<int>(bottom), 0);
+    glVertex3i(static_cast<int>(x1), static_cast<int>(bottom), 0);
+    glEnd();
+    glDisable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1, 1, 1, 1);
+}
+
+void Issue(const std::vector<FrameCommand>& commands) {
+    for (const FrameCommand& command : commands) {
+        switch (command.kind) {
+            case FrameCommandKind::SetView: IssueSetView(command); break;
+            case FrameCommandKind::Blit:
+            case FrameCommandKind::BlitAlpha: IssueCopy(command); break;
+            case FrameCommandKind::BlitTransformed: IssueBlitTransformed(command); break;
+            case FrameCommandKind::FillRect: IssueFillRect(command); break;
+        }
+    }
+}
+
+// Spans [a, b] (either order) reach from 0 to at least limit.
+bool Spans(int a, int b, int limit) {
+    return std::min(a, b) <= 0 && std::max(a, b) >= limit;
+}
+
+// A frame whose pixels owe nothing to the frame before: some command paints the
+// whole screen opaquely after a view that fixes every matrix. Anything drawn before
+// it is painted over; everything after it sets its own state. Other frames blend
+// onto what was there, so running them again would not give the same pixels.
+bool PaintsWholeScreen(const std::vector<FrameCommand>& commands) {
+    bool plainView = false;  // a SetView with no offset, turn or zoom came last
+    bool viewSet = false;
+    for (const FrameCommand& command : commands) {
+        switch (command.kind) {
+            case FrameCommandKind::SetView:
+                if (command.flags & FrameCommand::kClear) return true;
+                viewSet = true;
+                plainView = command.value[0] == 0 && command.value[1] == 0 && command.value[2] == 0 &&
+                            command.value[3] == 1;
+                break;
+            case FrameCommandKind::Blit: {
+                if (!viewSet || !plainView) break;
+                int left = CopyLeft(command);
+                int top = CopyTop(command);
+                int w = SourceSpan(command.value[0], command.value[2]);
+                int h = SourceSpan(command.value[1], command.value[3]);
+                if (Spans(left, left + w, ScreenWidth()) && Spans(top - h, top, ScreenHeight())) {
+                    return true;
+                }
+                break;
+            }
+            case FrameCommandKind::FillRect: {
+                if (!viewSet || !plainView || command.value[7] != 1.0f) break;
+                int x1 = static_cast<int>(command.value[0]), x2 = static_cast<int>(command.value[2]);
+                int top = static_cast<int>(static_cast<float>(ScreenHeight()) - command.value[1]);
+                int bottom = static_cast<int>(static_cast<float>(ScreenHeight()) - command.value[3]);
+                if (Spans(x1, x2, ScreenWidth()) && Spans(bottom, top, ScreenHeight())) return true;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void KFrameRecorder::Record(const FrameCommand& command) {
+    pendingFrame.push_back(command);
+}
+
+void KFrameRecorder::Flush() {
+    if (pendingFrame.empty()) {
+        return;
+    }
+    Issue(pendingFrame);
+    pendingFrame.clear();
+    // The present will not see the whole frame, so it cannot tell it repeats.
+    issuedMidFrame = true;
+    lastFrameRepeatable = false;
+}
+
+bool KFrameRecorder::Finish() {
+    const bool repeat = lastFrameRepeatable && !issuedMidFrame && textureGeneration == lastFrameGeneration &&
+                        Platform::FrameKeptAcrossPresents() && pendingFrame.size() == lastFrame.size() &&
+                        std::memcmp(pendingFrame.data(), lastFrame.data(),
+                                    pendingFrame.size() * sizeof(FrameCommand)) == 0;
+    issuedMidFrame = false;
+    if (repeat) {
+        // The frame target still holds exactly these pixels.
+        pendingFrame.clear();
+        return false;
+    }
+    Issue(pendingFrame);
+    lastFrameRepeatable = PaintsWholeScreen(pendingFrame);
+    lastFrameGeneration = textureGeneration;
+    std::swap(pendingFrame, lastFrame);
+    pendingFrame.clear();
+    return true;
+}
+
+void KFrameRecorder::Forget() {
+    pendingFrame.clear();
+    lastFrame.clear();
+    lastFrameRepeatable = false;
+    issuedMidFrame = false;
+    ++textureGeneration;
+    Platform::SetFrameFlushHook(&KFrameRecorder::Flush);
+}
+
+void KFrameRecorder::NoteTextureChange() {
+    ++textureGeneration;
+}
