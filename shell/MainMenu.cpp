@@ -3,10 +3,10 @@
 
 #include "kit/KBitmapFont.h"
 #include "kit/KControls.h"
-#include "kit/KGlyphTables.h"
 #include "kit/KGraphic.h"
 #include "kit/KScreen.h"
 #include "kit/KSystem.h"
+#include "play/GlyphTables.h"
 #include "play/Play.h"
 #include "play/PlayState.h"
 #include "shell/GameFiles.h"

@@ -12,7 +12,7 @@
 
 #include "board/ButtonBarLayout.h"
 #include "board/OverlayLayout.h"
-#include "kit/KGlyphTables.h"
+#include "play/GlyphTables.h"
 #include "play/PlayLayout.h"
 #include "shell/DialogLayout.h"
 #include "shell/MenuLayout.h"

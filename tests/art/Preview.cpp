@@ -9,11 +9,11 @@
 #include "board/ButtonBarLayout.h"
 #include "board/OverlayLayout.h"
 #include "kit/KBitmapFont.h"
-#include "kit/KGlyphTables.h"
 #include "kit/KGraphic.h"
 #include "kit/KScreen.h"
 #include "kit/KSystem.h"
 #include "kit/platform/headless/Headless.h"
+#include "play/GlyphTables.h"
 #include "play/PlayLayout.h"
 #include "shell/MenuLayout.h"
 

@@ -4,7 +4,7 @@
 
 #include "KitTestSupport.h"
 #include "kit/KBitmapFont.h"
-#include "kit/KGlyphTables.h"
+#include "play/GlyphTables.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // turned and faded copies of it, additive fills and bitmap text, for N frames.
 //   zirp_kit_demo [--frames N] [--screenshot PATH] [--fullscreen]
 #include "kit/KBitmapFont.h"
-#include "kit/KGlyphTables.h"
 #include "kit/KGraphic.h"
 #include "kit/KScreen.h"
 #include "kit/KSystem.h"
 #include "kit/platform/Platform.h"
+#include "play/GlyphTables.h"
 #include "tests/support/TestFiles.h"
 
 #include <GL/gl.h>

@@ -9,10 +9,10 @@
 #include <filesystem>
 
 #include "kit/KBitmapFont.h"
-#include "kit/KGlyphTables.h"
 #include "kit/KGraphic.h"
 #include "kit/KScreen.h"
 #include "kit/KSystem.h"
+#include "play/GlyphTables.h"
 #include "play/HighScores.h"
 #include "play/PlayAssets.h"
 #include "play/Play.h"

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "kit/KGlyphTables.h"
+#include "play/GlyphTables.h"
 #include "tools/artgen/Art.h"
 #include "tools/artgen/Theme.h"
 

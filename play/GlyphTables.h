@@ -2,7 +2,7 @@
 // inside these same rectangles, so art and code cannot drift apart.
 #pragma once
 
-#include "KBitmapFont.h"
+#include "kit/KBitmapFont.h"
 
 // Clock digits over data\timenmb.tga.
 inline constexpr GlyphRecord kClockDigitGlyphs[] = {
