@@ -64,9 +64,9 @@ KScreen::~KScreen() {
 }
 
 bool KScreen::CreateGameWindow(int width, int height, int bitsPerPixel, bool windowed,
-                               const char* title) {
+                               const char* title, const char* iconPath) {
     bool glReady = false;
-    if (!Platform::OpenWindow(width, height, windowed, title, glReady)) {
+    if (!Platform::OpenWindow(width, height, windowed, title, iconPath, glReady)) {
         return false;
     }
     KControls::Attach();

@@ -10,8 +10,10 @@ public:
     ~KScreen();  // releases the GL context and sets the quit flag
 
     // Opens the window and its GL context and shows a first black frame; false
-    // when no window could be made or GL could not be set up.
-    bool CreateGameWindow(int width, int height, int bitsPerPixel, bool windowed, const char* title);
+    // when no window could be made or GL could not be set up. iconPath names a BMP
+    // file for the window's icon (null: the system's own).
+    bool CreateGameWindow(int width, int height, int bitsPerPixel, bool windowed, const char* title,
+                          const char* iconPath = nullptr);
 
     // Presents the frame, handles one event, keeps 14 ms between presents and,
     // when asked, waits while the window is in the background.

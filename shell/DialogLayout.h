@@ -22,6 +22,9 @@ inline constexpr KRect kDialogControlRects[kDialogControlCount] = {
     {284, 172, 364, 200},  // "Ok"
     kDialogCheckBoxRect,   // "Play Full Screen"
 };
+// Tab walks the controls in this order, and the box has the focus at opening.
+inline constexpr DialogControl kDialogFocusOrder[kDialogControlCount] = {
+    DialogControl::FullScreenBox, DialogControl::Ok, DialogControl::Quit, DialogControl::Help};
 
 // Control pictures on resources/dialogparts.bmp: control i in state s is the
 // rectangle of that control's size at (i * kDialogPartCellW, s * kDialogPartCellH).
@@ -40,4 +43,5 @@ inline constexpr KRect DialogPartRect(int control, int state) {
 inline constexpr const char* kDialogFaceFile = "resources/dialogface.bmp";    // whole face, 24-bit
 inline constexpr const char* kDialogPartsFile = "resources/dialogparts.bmp";  // control states, 24-bit
 inline constexpr const char* kDialogBitmapFile = "resources/dialog.bmp";      // the 160 x 120 picture
-inline constexpr const char* kIconFile = "resources/icon.bmp";                // 64 x 64, 32-bit with alpha
+// The dialog's and the display's window icon: 64 x 64, 32-bit with alpha.
+inline constexpr const char* kIconFile = "resources/icon.bmp";

@@ -4,6 +4,7 @@
 #include "kit/KScreen.h"
 #include "kit/KSystem.h"
 #include "play/HighScores.h"
+#include "shell/DialogLayout.h"
 #include "shell/GameFiles.h"
 #include "shell/MenuAssets.h"
 #include "shell/MouseCursor.h"
@@ -40,7 +41,8 @@ int RunZirp() {
     if (!RunStartupDialog()) return 0;
 
     KScreen* screen = new KScreen();
-    screen->CreateGameWindow(kScreenWidthPx, kScreenHeightPx, kScreenBitsPerPixel, windowed != 0, "Zirp");
+    screen->CreateGameWindow(kScreenWidthPx, kScreenHeightPx, kScreenBitsPerPixel, windowed != 0, "Zirp",
+                             KSystem::MakePath(kIconFile));
     KGraphic::SetTextureFiltering(true);
     ShowLoadingPicture();
 

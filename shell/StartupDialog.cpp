@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "kit/KDialog.h"
 #include "kit/KSystem.h"
-#include "kit/platform/Platform.h"
 #include "shell/DialogLayout.h"
 #include "shell/Prefs.h"
 
@@ -13,27 +13,34 @@ void OpenHelpPage() { KSystem::OpenLink(KSystem::MakePath("data\\help\\index.htm
 bool RunStartupDialog() {
     LoadWindowMode();
 
-    Platform::StartupDialogRequest request;
-    request.caption = kDialogCaption;
-    request.width = kDialogWidthPx;
-    request.height = kDialogHeightPx;
-    request.facePath = KSystem::MakePath(kDialogFaceFile);
-    request.partsPath = KSystem::MakePath(kDialogPartsFile);
-    request.iconPath = KSystem::MakePath(kIconFile);
-    for (int i = 0; i < kDialogControlCount; ++i) {
-        const KRect& r = kDialogControlRects[i];
+    KDialog dialog(kDialogCaption, kDialogWidthPx, kDialogHeightPx);
+    // MakePath answers in one shared buffer: copy each path before the next.
+    const std::string facePath = KSystem::MakePath(kDialogFaceFile);
+    const std::string partsPath = KSystem::MakePath(kDialogPartsFile);
+    dialog.SetPictures(facePath.c_str(), partsPath.c_str(), kDialogPartCellH);
+    dialog.SetIcon(KSystem::MakePath(kIconFile));
+    int fullScreenBox = -1;
+    for (DialogControl control : kDialogFocusOrder) {
+        const int i = static_cast<int>(control);
+        const KRect& onFace = kDialogControlRects[i];
         const KRect part = DialogPartRect(i, 0);
-        request.controls[i] = {r.x1, r.y1, r.x2, r.y2, part.x1, part.y1};
+        switch (control) {
+            case DialogControl::Help:
+                dialog.AddButton(onFace, part.x1, part.y1, KDialog::Press::Call, OpenHelpPage);
+                break;
+            case DialogControl::Quit: dialog.AddButton(onFace, part.x1, part.y1, KDialog::Press::Cancel); break;
+            case DialogControl::Ok: dialog.AddButton(onFace, part.x1, part.y1, KDialog::Press::Accept); break;
+            case DialogControl::FullScreenBox:
+                fullScreenBox = dialog.AddCheckBox(onFace, part.x1, part.y1, windowed == 0);
+                break;
+        }
     }
-    request.partStateStepY = kDialogPartCellH;
-    request.boxChecked = windowed == 0;
-    request.onHelp = OpenHelpPage;
 
-    const Platform::StartupDialogResult result = Platform::RunStartupDialog(request);
-    if (result == Platform::StartupDialogResult::Ok) windowed = request.boxChecked ? 0 : 1;
+    const KDialog::Result result = dialog.Run();
+    if (result == KDialog::Result::Accepted) windowed = dialog.IsChecked(fullScreenBox) ? 0 : 1;
 
     // Written back whatever the answer: "Quit" keeps the value that was read.
     SaveWindowMode();
     // A dialog that could not be shown goes on with the mode that was read.
-    return result != Platform::StartupDialogResult::Quit;
+    return result != KDialog::Result::Cancelled;
 }

@@ -16,7 +16,10 @@ namespace Platform {
 // not windowed) with a current OpenGL compatibility context and a width x height
 // RGB frame target that all drawing goes to. False when no window could be made;
 // glContextReady tells whether GL drawing is possible.
-bool OpenWindow(int width, int height, bool windowed, const char* title, bool& glContextReady);
+// iconPath names a BMP file for the window's icon; null, or a file that does not
+// load, keeps the system's icon.
+bool OpenWindow(int width, int height, bool windowed, const char* title, const char* iconPath,
+                bool& glContextReady);
 // Releases the GL context and the frame target; the window may stay until exit.
 void CloseWindow();
 // The window exists (it can be lost under the headless twin).
@@ -107,29 +110,64 @@ bool DecodeBmp(const char* path, std::vector<uint8_t>& pixels, int& width, int& 
 // --- Start-up dialog -------------------------------------------------------------------------
 
 // A small modal window of its own, shown before the display exists: a face picture
-// with three push buttons and one check box on it, each control drawn from a sheet
-// of control pictures (one row per state) and hit-tested in its own rectangle.
+// with push buttons and check boxes on it, described entirely by the caller. Each
+// control is drawn from a sheet of control pictures (one row per state) and
+// hit-tested in its own rectangle; nothing else of the face reacts.
+struct DialogControl {
+    enum class Kind { Button, CheckBox };
+    // What a button does when pressed (a check box ignores it and toggles instead).
+    enum class Press {
+        Call,    // calls onPress; the dialog stays open
+        Accept,  // ends the dialog with Accepted
+        Cancel,  // ends the dialog with Cancelled
+    };
+    Kind kind = Kind::Button;
+    Press press = Press::Call;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // rectangle on the face, x2 and y2 exclusive
+    // Top-left corner of the control's normal state on the parts sheet; state s lies
+    // partStateStepY * s lower. Button states: 0 normal, 1 focused, 2 pressed. Check
+    // box states: 0 unchecked, 1 unchecked focused, 2 checked, 3 checked focused.
+    int partX = 0, partY = 0;
+    bool checked = false;           // check box: in, its state at opening; out, at the end
+    std::function<void()> onPress;  // button with Press::Call; may be empty
+};
 struct StartupDialogRequest {
     std::string caption;
-    int width = 0, height = 0;               // the face, in pixels
-    std::string facePath, partsPath, iconPath;  // BMP files
-    // In the order "Help", "Quit", "Ok", then the check box. Rectangle on the face,
-    // and the top-left corner of the control's normal state on the parts sheet;
-    // state s lies partStateStepY * s lower (buttons: normal, focused, pressed;
-    // box: unchecked, unchecked focused, checked, checked focused).
-    struct Control {
-        int x1, y1, x2, y2;
-        int partX, partY;
-    };
-    Control controls[4] = {};
+    int width = 0, height = 0;  // the face, in pixels; the window's client area
+    // BMP files. The face must load; without the parts sheet the controls are not
+    // drawn but still work (the focused one is outlined); without the icon the
+    // system's own stays.
+    std::string facePath, partsPath, iconPath;
+    // In focus order: the first control has the focus at opening, Tab moves to the
+    // next (Shift+Tab to the one before), wrapping at either end.
+    std::vector<DialogControl> controls;
     int partStateStepY = 0;
-    bool boxChecked = false;         // in: at opening; out: its state when "Ok" was pressed
-    std::function<void()> onHelp;    // "Help": the dialog stays open
 };
-enum class StartupDialogResult { Failed = -1, Quit = 0, Ok = 1 };
-// Runs the dialog until "Ok" or "Quit" (a close request counts as "Quit"); Enter
-// presses "Ok", Tab moves the focus, Space presses the focused control, Escape does
-// nothing. Failed when the window or its pictures could not be made.
+enum class StartupDialogResult { Failed = -1, Cancelled = 0, Accepted = 1 };
+// What pressing one control does, the same on every platform: a check box toggles,
+// a Call button calls; true when the press ends the dialog, with result set.
+inline bool PressDialogControl(DialogControl& control, StartupDialogResult& result) {
+    if (control.kind == DialogControl::Kind::CheckBox) {
+        control.checked = !control.checked;
+        return false;
+    }
+    switch (control.press) {
+        case DialogControl::Press::Call:
+            if (control.onPress) control.onPress();
+            return false;
+        case DialogControl::Press::Accept: result = StartupDialogResult::Accepted; return true;
+        case DialogControl::Press::Cancel: result = StartupDialogResult::Cancelled; return true;
+    }
+    return false;
+}
+// Runs the dialog until an Accept or Cancel button is pressed, and returns that.
+// A mouse press counts when the left button goes down and comes up on the same
+// control, and the left button going down on a control gives it the focus; Space
+// presses the focused control when it comes up. Enter accepts at once (as an Accept
+// button would); the window's close box or a quit request cancels; Escape does
+// nothing. Check boxes' checked fields hold their last state on every return.
+// Failed when the window or the face picture could not be made; nothing of the
+// dialog's events reaches the game's window afterwards.
 StartupDialogResult RunStartupDialog(StartupDialogRequest& request);
 
 }  // namespace Platform

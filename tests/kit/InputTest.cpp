@@ -3,6 +3,7 @@
 
 #include "KitTestSupport.h"
 #include "kit/KControls.h"
+#include "tests/support/KitKeys.h"
 
 namespace {
 
@@ -34,10 +35,10 @@ TEST_F(InputTest, KeyTableNamesTheUsKeyPositions) {
     for (int code = 0; code < KKey::kCount; ++code) usages.insert(KControls::PlatformKeyOf(uint8_t(code)));
     EXPECT_EQ(usages.size(), size_t(KKey::kCount));
     for (int code = 0; code < KKey::kCount; ++code) {
-        Headless::SetKitKey(uint8_t(code), true);
+        testkeys::SetKitKey(uint8_t(code), true);
         for (int other = 0; other < KKey::kCount; ++other)
             ASSERT_EQ(KControls::IsKeyDown(uint8_t(other)), other == code) << code << " held, asked " << other;
-        Headless::SetKitKey(uint8_t(code), false);
+        testkeys::SetKitKey(uint8_t(code), false);
     }
     // Alt is either Alt key, the right one included
     Headless::SetKey(230, true);
@@ -64,18 +65,18 @@ TEST_F(InputTest, WaitKeyReleaseReturnsOnReleaseOrQuit) {
     EXPECT_EQ(polls, 1);
 
     // held P reads as held on every poll until released
-    Headless::SetKitKey(KKey::P, true);
+    testkeys::SetKitKey(KKey::P, true);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(KControls::IsKeyDown(KKey::P));
     polls = 0;
     Headless::SetPumpHook([&] {
-        if (++polls == 5) Headless::SetKitKey(KKey::P, false);
+        if (++polls == 5) testkeys::SetKitKey(KKey::P, false);
     });
     KControls::WaitKeyRelease(KKey::P);
     EXPECT_EQ(polls, 5);
     EXPECT_FALSE(KControls::IsKeyDown(KKey::P));
 
     // still held, but the player closed the window
-    Headless::SetKitKey(KKey::Escape, true);
+    testkeys::SetKitKey(KKey::Escape, true);
     polls = 0;
     Headless::SetPumpHook([&] {
         if (++polls == 4) KScreen::RequestQuit();

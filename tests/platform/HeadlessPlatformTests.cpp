@@ -58,7 +58,7 @@ TEST_F(HeadlessTest, PumpTakesOneEventAtATimeAndCallsTheHook) {
 
 TEST_F(HeadlessTest, WaitWhileInactiveEndsOnFocusWindowLossOrQuit) {
     bool ready = false;
-    Platform::OpenWindow(640, 480, true, "Zirp", ready);
+    Platform::OpenWindow(640, 480, true, "Zirp", nullptr, ready);
     struct Case {
         const char* name;
         std::function<void()> onThirdTurn;
@@ -190,7 +190,7 @@ TEST_F(HeadlessAudioTest, UnloadableSamplesGiveNoHandleAndPlayNothing) {
 
 TEST_F(HeadlessTest, FrameReadsBackExactlyWithOpaqueDestination) {
     bool ready = false;
-    ASSERT_TRUE(Platform::OpenWindow(640, 480, true, "Zirp", ready));
+    ASSERT_TRUE(Platform::OpenWindow(640, 480, true, "Zirp", nullptr, ready));
     ASSERT_TRUE(ready);
     glDisable(GL_TEXTURE_2D);
     glMatrixMode(GL_PROJECTION);

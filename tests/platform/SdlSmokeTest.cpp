@@ -39,7 +39,7 @@ void DrawQuad(int x1, int y1, int x2, int y2) {  // top-left origin, as the game
 
 TEST(SdlPlatform, WindowDrawsReadsBackAndPresents) {
     bool ready = false;
-    ASSERT_TRUE(Platform::OpenWindow(640, 480, true, "Zirp", ready));
+    ASSERT_TRUE(Platform::OpenWindow(640, 480, true, "Zirp", nullptr, ready));
     ASSERT_TRUE(ready);
     auto* window = static_cast<SDL_Window*>(Platform::WindowHandle());
     ASSERT_NE(window, nullptr);

@@ -14,8 +14,8 @@
 #include "kit/KSystem.h"
 #include "play/GlyphTables.h"
 #include "play/HighScores.h"
-#include "play/PlayAssets.h"
 #include "play/Play.h"
+#include "play/PlayAssets.h"
 #include "shell/MenuAssets.h"
 #include "shell/MouseCursor.h"
 #include "shell/Prefs.h"
@@ -128,7 +128,7 @@ void PlayTest::TearDown() {
 void PlayTest::Tap(uint8_t key) {
     // A fresh press of a key still held keeps it down for its own full time.
     std::erase_if(releases_, [key](const PendingRelease& r) { return !r.mouse && r.key == key; });
-    Headless::SetKitKey(key, true);
+    testkeys::SetKitKey(key, true);
     releases_.push_back({false, key, Headless::ClockUs() + kTapHoldMs * 1000, kTapMaxPolls});
 }
 
@@ -146,7 +146,7 @@ void PlayTest::OnPump() {
             if (r.mouse) {
                 Headless::SetMouseButton(false);
             } else {
-                Headless::SetKitKey(r.key, false);
+                testkeys::SetKitKey(r.key, false);
             }
             releases_.erase(releases_.begin() + long(i));
         } else {

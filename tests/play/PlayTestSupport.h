@@ -13,6 +13,7 @@
 #include "kit/KRect.h"
 #include "kit/platform/headless/Headless.h"
 #include "play/PlayState.h"
+#include "tests/support/KitKeys.h"
 
 class KScreen;
 
@@ -47,8 +48,8 @@ protected:
     // Presses a key (kit code) and lets it go once 30 ms of virtual time have passed
     // or the game has polled it many times (a wait that spins without time).
     void Tap(uint8_t key);
-    void Hold(uint8_t key) { Headless::SetKitKey(key, true); }
-    void Release(uint8_t key) { Headless::SetKitKey(key, false); }
+    void Hold(uint8_t key) { testkeys::SetKitKey(key, true); }
+    void Release(uint8_t key) { testkeys::SetKitKey(key, false); }
     // Presses the left button at (x, y), let go as Tap does.
     void ClickAt(int x, int y);
 

@@ -7,14 +7,31 @@
 #include "kit/platform/headless/Headless.h"
 #include "play/HighScores.h"
 #include "play/PlayState.h"
+#include "shell/DialogLayout.h"
 #include "shell/MenuAssets.h"
 #include "shell/Shell.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/KitKeys.h"
 
 namespace shelltest {
 namespace {
 
 using Headless::DialogAction;
+
+// The player's answers, by the controls the shell lays out in its focus order.
+DialogAction Press(DialogControl control) {
+    int index = 0;
+    while (kDialogFocusOrder[index] != control) ++index;
+    return {DialogAction::Kind::Press, index};
+}
+const DialogAction kToggleBox = Press(DialogControl::FullScreenBox);
+const DialogAction kHelp = Press(DialogControl::Help);
+const DialogAction kOk = Press(DialogControl::Ok);
+const DialogAction kQuit = Press(DialogControl::Quit);
+const DialogAction kEscape = {DialogAction::Kind::Escape};
+const DialogAction kClose = {DialogAction::Kind::Close};
+const DialogAction kFailToOpen = {DialogAction::Kind::FailToOpen};
+const int kBoxIndex = Press(DialogControl::FullScreenBox).control;
 
 constexpr const char* kTableFiles[] = {"data/s60", "data/s5mn", "data/smil", "data/srelx"};
 // The first black frame of the new display and the loading picture twice.
@@ -32,7 +49,7 @@ protected:
         Headless::SetPresentHook(nullptr);
     }
     static void EscapeOnFirstMenuFrame(int frame) {
-        if (frame == 1) Headless::SetKitKey(KKey::Escape, true);
+        if (frame == 1) testkeys::SetKitKey(KKey::Escape, true);
     }
     std::vector<std::string> FailedLoads() const {
         std::vector<std::string> names;
@@ -58,10 +75,10 @@ TEST_F(StartupTest, QuitInTheDialogWritesOnlyTheWindowMode) {
         uint8_t written;
     };
     const QuitCase cases[] = {
-        {"no file", {}, DialogAction::Quit, 1},
-        {"full screen", {0}, DialogAction::Quit, 0},
-        {"2 is written back as 2", {2}, DialogAction::Quit, 2},
-        {"the window's close box", {0}, DialogAction::Close, 0},
+        {"no file", {}, kQuit, 1},
+        {"full screen", {0}, kQuit, 0},
+        {"2 is written back as 2", {2}, kQuit, 2},
+        {"the window's close box", {0}, kClose, 0},
     };
     const std::vector<uint8_t> prefs = {1, 2, 3, 4, 5, 6, 7, 8};
     WriteBytes(Program("prefs.raw"), prefs);
@@ -71,7 +88,7 @@ TEST_F(StartupTest, QuitInTheDialogWritesOnlyTheWindowMode) {
         if (!c.windowModeFile.empty()) WriteBytes(Current("fullscreen.stt"), c.windowModeFile);
         ResetShellState();
         // Ticking the box changes nothing when the player then quits.
-        Headless::SetDialogScript({DialogAction::ToggleBox, c.leave});
+        Headless::SetDialogScript({kToggleBox, c.leave});
         EXPECT_EQ(RunZirp(), 0);
         EXPECT_EQ(ReadBytes(Current("fullscreen.stt")), std::vector<uint8_t>{c.written});
         EXPECT_EQ(ReadBytes(Program("prefs.raw")), prefs);
@@ -91,11 +108,11 @@ TEST_F(StartupTest, DialogShowsTheStoredChoiceAndOkTakesTheBox) {
         uint8_t written;
     };
     const OkCase cases[] = {
-        {"full screen kept", 0, {DialogAction::Ok}, true, 0},
-        {"window kept", 1, {DialogAction::Ok}, false, 1},
-        {"box ticked", 2, {DialogAction::ToggleBox, DialogAction::Ok}, false, 0},
-        {"box cleared", 0, {DialogAction::ToggleBox, DialogAction::Escape, DialogAction::Ok}, true, 1},
-        {"the dialog could not be shown: the stored choice goes on", 2, {DialogAction::FailToOpen}, false, 2},
+        {"full screen kept", 0, {kOk}, true, 0},
+        {"window kept", 1, {kOk}, false, 1},
+        {"box ticked", 2, {kToggleBox, kOk}, false, 0},
+        {"box cleared", 0, {kToggleBox, kEscape, kOk}, true, 1},
+        {"the dialog could not be shown: the stored choice goes on", 2, {kFailToOpen}, false, 2},
     };
     for (const OkCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,7 +123,8 @@ TEST_F(StartupTest, DialogShowsTheStoredChoiceAndOkTakesTheBox) {
         Run(EscapeOnFirstMenuFrame);
         ASSERT_EQ(Headless::StartupDialogs().size(), 1u);
         EXPECT_EQ(Headless::StartupDialogs()[0].caption, "Welcome to Zirp !");
-        EXPECT_EQ(Headless::StartupDialogs()[0].boxCheckedAtOpen, c.checkedAtOpen);
+        EXPECT_EQ(Headless::StartupDialogs()[0].iconPath, Program("resources/icon.bmp"));
+        EXPECT_EQ(Headless::StartupDialogs()[0].checkedAtOpen[kBoxIndex], c.checkedAtOpen);
         EXPECT_EQ(ReadBytes(Current("fullscreen.stt")), std::vector<uint8_t>{c.written});
         Headless::Reset();
         Headless::SetProgramFolder(programFolder);
@@ -114,7 +132,7 @@ TEST_F(StartupTest, DialogShowsTheStoredChoiceAndOkTakesTheBox) {
 }
 
 TEST_F(StartupTest, HelpOpensTheHelpPageAndTheDialogStaysOpen) {
-    Headless::SetDialogScript({DialogAction::Help, DialogAction::Help, DialogAction::Quit});
+    Headless::SetDialogScript({kHelp, kHelp, kQuit});
     RunZirp();
     ASSERT_EQ(Headless::OpenedLinks().size(), 2u);
     EXPECT_EQ(Headless::OpenedLinks()[0], Program("data/help/index.html"));
@@ -170,7 +188,7 @@ TEST_F(StartupTest, LoadingPictureIsCentredInBothBuffers) {
             EXPECT_EQ(Headless::ReadPixel(369, 265), black) << presents;
             ++checked;
         }
-        if (presents == 3) Headless::SetKitKey(KKey::Escape, true);
+        if (presents == 3) testkeys::SetKitKey(KKey::Escape, true);
     });
     RunZirp();
     EXPECT_EQ(checked, 2);
@@ -213,7 +231,7 @@ TEST_F(StartupTest, AfterAGameTheMenuComesBackAsItWas) {
             Headless::SetMouse(10, 10);
         } else if (frame > 71 && menuPicture != nullptr && ++menuFramesAfterGame == 50) {
             leftGameAt = frame;
-            Headless::SetKitKey(KKey::Escape, true);
+            testkeys::SetKitKey(KKey::Escape, true);
         } else if (frame > 400) {
             KScreen::RequestQuit();
         }

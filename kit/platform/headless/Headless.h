@@ -25,8 +25,7 @@ uint64_t ClockUs();
 // --- Scripted input ---------------------------------------------------------------------
 void SetMouse(int x, int y);        // frame coordinates, may lie outside the frame
 void SetMouseButton(bool down);
-void SetKey(int usbUsage, bool down);  // by USB HID usage (see KControls::PlatformKeyOf)
-void SetKitKey(uint8_t kitKeyCode, bool down);  // convenience over the kit's key table
+void SetKey(int usbUsage, bool down);  // by USB HID usage (the kit maps its own codes to these)
 void ReleaseAllKeys();
 int CursorCounter();                 // the system cursor's display counter
 bool IsSystemCursorVisible();
@@ -93,14 +92,24 @@ void SetProgramFolder(const std::string& folder);
 
 // --- Start-up dialog -------------------------------------------------------------------------
 // The dialog answers from a script of player actions, taken in order; a script that
-// runs out presses "Ok". The script is used once and then emptied.
-enum class DialogAction { ToggleBox, Help, Escape, Ok, Quit, Close, FailToOpen };
+// runs out accepts (as Enter would). The script is used once and then emptied.
+struct DialogAction {
+    enum class Kind {
+        Press,       // the player presses control `control` (an index into the request's controls)
+        Enter,       // accepts
+        Escape,      // does nothing
+        Close,       // the window's close box: cancels
+        FailToOpen,  // the window cannot be made: the run fails
+    };
+    Kind kind;
+    int control = -1;
+};
 void SetDialogScript(std::vector<DialogAction> actions);
 struct DialogRecord {
-    std::string caption, facePath, partsPath;
-    bool boxCheckedAtOpen;
-    bool boxCheckedAtEnd;
-    int result;  // -1 failed, 0 quit, 1 ok
+    std::string caption, facePath, partsPath, iconPath;
+    // Each control's checked field (false for buttons), in the request's order.
+    std::vector<bool> checkedAtOpen, checkedAtEnd;
+    int result;  // -1 failed, 0 cancelled, 1 accepted
 };
 const std::vector<DialogRecord>& StartupDialogs();  // every dialog run since ResetStartupDialog
 void ResetStartupDialog();                          // no script, no records (Reset leaves them)

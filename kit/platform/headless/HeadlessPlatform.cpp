@@ -147,7 +147,7 @@ VirtualSample* SampleOf(int sample) {
 
 namespace Platform {
 
-bool OpenWindow(int width, int height, bool, const char*, bool& glContextReady) {
+bool OpenWindow(int width, int height, bool, const char*, const char*, bool& glContextReady) {
     if (!GlReady()) StartOffscreenGl(width, height);
     glContextReady = GlReady();
     devices.windowOpen = true;

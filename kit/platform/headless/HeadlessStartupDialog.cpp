@@ -21,30 +21,37 @@ void ResetStartupDialog() {
 
 namespace Platform {
 
+namespace {
+std::vector<bool> CheckedFields(const StartupDialogRequest& request) {
+    std::vector<bool> checked;
+    for (const DialogControl& control : request.controls) checked.push_back(control.checked);
+    return checked;
+}
+}  // namespace
+
 StartupDialogResult RunStartupDialog(StartupDialogRequest& request) {
-    using Headless::DialogAction;
-    const bool checkedAtOpen = request.boxChecked;
-    const std::vector<DialogAction> actions = std::move(script);
+    using Kind = Headless::DialogAction::Kind;
+    const std::vector<bool> checkedAtOpen = CheckedFields(request);
+    const std::vector<Headless::DialogAction> actions = std::move(script);
     script.clear();
-    StartupDialogResult result = StartupDialogResult::Ok;
-    for (DialogAction action : actions) {
+    StartupDialogResult result = StartupDialogResult::Accepted;
+    for (const Headless::DialogAction& action : actions) {
         bool ends = true;
-        switch (action) {
-            case DialogAction::ToggleBox: request.boxChecked = !request.boxChecked; ends = false; break;
-            case DialogAction::Help:
-                if (request.onHelp) request.onHelp();
-                ends = false;
+        switch (action.kind) {
+            case Kind::Press:
+                // A press beside every control hits nothing.
+                ends = action.control >= 0 && action.control < static_cast<int>(request.controls.size()) &&
+                       PressDialogControl(request.controls[action.control], result);
                 break;
-            case DialogAction::Escape: ends = false; break;
-            case DialogAction::Ok: result = StartupDialogResult::Ok; break;
-            case DialogAction::Quit:
-            case DialogAction::Close: result = StartupDialogResult::Quit; break;
-            case DialogAction::FailToOpen: result = StartupDialogResult::Failed; break;
+            case Kind::Enter: result = StartupDialogResult::Accepted; break;
+            case Kind::Escape: ends = false; break;
+            case Kind::Close: result = StartupDialogResult::Cancelled; break;
+            case Kind::FailToOpen: result = StartupDialogResult::Failed; break;
         }
         if (ends) break;
     }
-    records.push_back({request.caption, request.facePath, request.partsPath, checkedAtOpen,
-                       request.boxChecked, static_cast<int>(result)});
+    records.push_back({request.caption, request.facePath, request.partsPath, request.iconPath, checkedAtOpen,
+                       CheckedFields(request), static_cast<int>(result)});
     return result;
 }
 

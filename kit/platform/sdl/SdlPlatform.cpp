@@ -65,15 +65,15 @@ bool IsCloseRequest(const SDL_Event& event) {
            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
 }
 
-void SetWindowIcon() {
-    std::string path = Platform::ExecutableFolder() + "/resources/icon.bmp";
-    if (SDL_Surface* icon = SDL_LoadBMP(path.c_str())) {
+void SetWindowIcon(const char* iconPath) {
+    if (!iconPath) return;
+    if (SDL_Surface* icon = SDL_LoadBMP(iconPath)) {
         SDL_SetWindowIcon(display.window, icon);
         SDL_FreeSurface(icon);
     }
 }
 
-// Without a frame target the kit draws straight to the window: keep its 640 x 480
+// Without a frame target the kit draws straight to the window: keep its frame-sized
 // picture in the middle of whatever the window's drawable is.
 void FitDirectDrawing() {
     int width = 0, height = 0;
@@ -116,7 +116,8 @@ void PointerInFrame(int& x, int& y) {
 
 namespace Platform {
 
-bool OpenWindow(int width, int height, bool windowed, const char* title, bool& glContextReady) {
+bool OpenWindow(int width, int height, bool windowed, const char* title, const char* iconPath,
+                bool& glContextReady) {
     glContextReady = false;
     if (display.window) return false;  // one window per run
     // Read by Mesa when the context is made; a thread count the player set wins.
@@ -139,7 +140,7 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, bool& g
     if (!windowed) {
         flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
         // Made at the desktop's size from the start: without a window manager to
-        // honour the full-screen request, the window would stay 640 x 480.
+        // honour the full-screen request, the window would stay at the frame's size.
         if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
             windowWidth = desktop.w;
             windowHeight = desktop.h;
@@ -154,7 +155,7 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, bool& g
     display.frameWidth = width;
     display.frameHeight = height;
     display.cursorCounter = 0;
-    SetWindowIcon();
+    SetWindowIcon(iconPath);
     for (Uint32 type : kPolledEventTypes) SDL_EventState(type, SDL_IGNORE);
     display.windowNeedsFrame = true;
     SDL_AddEventWatch(WatchWindowDamage, nullptr);

@@ -8,9 +8,7 @@ namespace Platform {
 
 namespace {
 
-enum Control { kHelp = 0, kQuit = 1, kOk = 2, kBox = 3, kControlCount = 4, kNoControl = -1 };
-// Tab walks the controls in the order the dialog lists them: box, "Ok", "Quit", "Help".
-constexpr Control kTabOrder[kControlCount] = {kBox, kOk, kQuit, kHelp};
+constexpr int kNoControl = -1;
 
 struct Dialog {
     StartupDialogRequest& request;
@@ -18,12 +16,14 @@ struct Dialog {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* face = nullptr;
     SDL_Texture* parts = nullptr;
-    int focus = kBox;
+    int focus = 0;                  // index into request.controls, in focus order
     int mousePressed = kNoControl;  // control the left button went down on
     bool mouseInside = false;       // the pointer is still on that control
     bool spaceHeld = false;         // Space is down on the focused control
 
-    explicit Dialog(StartupDialogRequest& r) : request(r) {}
+    explicit Dialog(StartupDialogRequest& r) : request(r) {
+        if (request.controls.empty()) focus = kNoControl;
+    }
     ~Dialog() {
         if (parts) SDL_DestroyTexture(parts);
         if (face) SDL_DestroyTexture(face);
@@ -31,17 +31,20 @@ struct Dialog {
         if (window) SDL_DestroyWindow(window);
     }
 
+    int ControlCount() const { return static_cast<int>(request.controls.size()); }
+
     int ControlAt(int x, int y) const {
-        for (int i = 0; i < kControlCount; ++i) {
-            const auto& c = request.controls[i];
+        for (int i = 0; i < ControlCount(); ++i) {
+            const DialogControl& c = request.controls[i];
             if (x >= c.x1 && x < c.x2 && y >= c.y1 && y < c.y2) return i;
         }
         return kNoControl;
     }
 
     int StateOf(int control) const {
+        const DialogControl& c = request.controls[control];
         const bool focused = control == focus;
-        if (control == kBox) return (request.boxChecked ? 2 : 0) + (focused ? 1 : 0);
+        if (c.kind == DialogControl::Kind::CheckBox) return (c.checked ? 2 : 0) + (focused ? 1 : 0);
         const bool pressed = (control == mousePressed && mouseInside) || (focused && spaceHeld);
         return pressed ? 2 : focused ? 1 : 0;
     }
@@ -50,8 +53,8 @@ struct Dialog {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, face, nullptr, nullptr);
-        for (int i = 0; i < kControlCount; ++i) {
-            const auto& c = request.controls[i];
+        for (int i = 0; i < ControlCount(); ++i) {
+            const DialogControl& c = request.controls[i];
             const SDL_Rect to = {c.x1, c.y1, c.x2 - c.x1, c.y2 - c.y1};
             if (parts) {
                 const SDL_Rect from = {c.partX, c.partY + StateOf(i) * request.partStateStepY, to.w, to.h};
@@ -66,32 +69,18 @@ struct Dialog {
     }
 
     void MoveFocus(int step) {
-        int at = 0;
-        while (kTabOrder[at] != focus) ++at;
-        focus = kTabOrder[(at + step + kControlCount) % kControlCount];
-    }
-
-    // Acts on a pressed control; true when the dialog is over.
-    bool Activate(int control, StartupDialogResult& result) {
-        switch (control) {
-            case kBox: request.boxChecked = !request.boxChecked; return false;
-            case kHelp:
-                if (request.onHelp) request.onHelp();
-                return false;
-            case kQuit: result = StartupDialogResult::Quit; return true;
-            case kOk: result = StartupDialogResult::Ok; return true;
-        }
-        return false;
+        if (focus == kNoControl) return;
+        focus = (focus + step + ControlCount()) % ControlCount();
     }
 
     // Handles one event; true when the dialog is over.
     bool Handle(const SDL_Event& e, StartupDialogResult& result) {
         switch (e.type) {
-            case SDL_QUIT: result = StartupDialogResult::Quit; return true;
+            case SDL_QUIT: result = StartupDialogResult::Cancelled; return true;
             case SDL_WINDOWEVENT:
-                // The window manager's close box counts as "Quit".
+                // The window manager's close box cancels.
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                    result = StartupDialogResult::Quit;
+                    result = StartupDialogResult::Cancelled;
                     return true;
                 }
                 return false;
@@ -110,27 +99,27 @@ struct Dialog {
                 mousePressed = kNoControl;
                 mouseInside = false;
                 if (pressed != kNoControl && ControlAt(e.button.x, e.button.y) == pressed) {
-                    return Activate(pressed, result);
+                    return PressDialogControl(request.controls[pressed], result);
                 }
                 return false;
             }
             case SDL_KEYDOWN:
                 switch (e.key.keysym.sym) {
                     case SDLK_RETURN:
-                    case SDLK_KP_ENTER: result = StartupDialogResult::Ok; return true;
+                    case SDLK_KP_ENTER: result = StartupDialogResult::Accepted; return true;
                     case SDLK_TAB:
                         spaceHeld = false;
                         MoveFocus((e.key.keysym.mod & KMOD_SHIFT) ? -1 : 1);
                         return false;
                     case SDLK_SPACE:
-                        if (!e.key.repeat) spaceHeld = true;
+                        if (!e.key.repeat && focus != kNoControl) spaceHeld = true;
                         return false;
                     default: return false;  // Escape among them: the dialog stays
                 }
             case SDL_KEYUP:
                 if (e.key.keysym.sym == SDLK_SPACE && spaceHeld) {
                     spaceHeld = false;
-                    return Activate(focus, result);
+                    return PressDialogControl(request.controls[focus], result);
                 }
                 return false;
         }
@@ -164,7 +153,7 @@ StartupDialogResult RunDialog(StartupDialogRequest& request) {
     SDL_ShowWindow(dialog.window);
     SDL_RaiseWindow(dialog.window);
     dialog.Draw();
-    StartupDialogResult result = StartupDialogResult::Quit;
+    StartupDialogResult result = StartupDialogResult::Cancelled;
     for (;;) {
         SDL_Event e;
         if (!SDL_WaitEvent(&e)) return StartupDialogResult::Failed;
