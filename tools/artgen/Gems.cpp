@@ -42,18 +42,23 @@ std::vector<Vec2> Outline(int kind, float cx, float cy, float r) {
             float t = 2 * kPi * i / 40;
             float x = 16 * std::pow(std::sin(t), 3.0f);
             float y = -(13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t));
-            p.push_back({cx + x * r / 16.5f, cy + (y + 2.5f) * r / 16.5f});
+            p.push_back({cx + x * r / 16.5f, cy + y * r / 16.5f});
         }
     } else {
         float scaleY = look.sides == 3 ? 1.08f : (look.sides == 6 ? 0.84f : 1.0f);
-        float shiftY = look.sides == 3 ? r * 0.18f : 0.0f;
         for (int i = 0; i < look.sides; ++i) {
             float a = (look.rotationDeg * kPi / 180) + 2 * kPi * i / look.sides;
             float rr = look.sides == 4 ? r * 1.05f : r;
             float sx = look.sides == 4 ? 0.82f : 1.0f;
-            p.push_back({cx + std::cos(a) * rr * sx, cy + shiftY + std::sin(a) * rr * scaleY});
+            p.push_back({cx + std::cos(a) * rr * sx, cy + std::sin(a) * rr * scaleY});
         }
     }
+    // Centre the outline's box on (cx, cy): a heart or a triangle whose box hangs
+    // low or high reads as sitting off its cell.
+    float l = 1e9f, t = 1e9f, rt = -1e9f, b = -1e9f;
+    for (const Vec2& v : p) { l = std::min(l, v.x); t = std::min(t, v.y); rt = std::max(rt, v.x); b = std::max(b, v.y); }
+    const float dx = cx - (l + rt) * 0.5f, dy = cy - (t + b) * 0.5f;
+    for (Vec2& v : p) { v.x += dx; v.y += dy; }
     return p;
 }
 
@@ -106,7 +111,7 @@ void PaintJewel(Canvas& c, int kind, float cx, float cy, float r, bool shadow) {
     for (size_t i = 0; i < n; ++i) StrokeLine(c, inner[i], outer[i], 0.6f, Hex(0xffffff, 0.22f));
     for (size_t i = 0; i < n; ++i) StrokeLine(c, inner[i], inner[(i + 1) % n], 0.6f, Hex(0xffffff, 0.35f));
     for (size_t i = 0; i < n; ++i) StrokeLine(c, outer[i], outer[(i + 1) % n], 1.1f, WithAlpha(Scaled(dark, 0.7f), 0.9f));
-    // highlight and a sparkle
+    // the highlight; no sparkle, which repeated over every cell of the board reads as noise
     float hx = mid.x - r * 0.28f, hy = mid.y - r * 0.34f;
     FillShape(c, int(hx - r * 0.4f), int(hy - r * 0.3f), int(hx + r * 0.4f) + 1, int(hy + r * 0.3f) + 1,
               [&](float x, float y) {
@@ -115,17 +120,21 @@ void PaintJewel(Canvas& c, int kind, float cx, float cy, float r, bool shadow) {
                   return d >= 1 ? 0.0f : (1 - d) * (SdPolygon(x, y, outer) < -1 ? 1.0f : 0.0f);
               },
               Solid(Hex(0xffffff, 0.75f)));
-    float sx = mid.x + r * 0.38f, sy = mid.y + r * 0.28f;
-    if (kind == 3) { sx = mid.x + r * 0.2f; sy = mid.y + r * 0.35f; }
-    float s = r * 0.2f;
-    StrokeLine(c, {sx - s, sy}, {sx + s, sy}, 0.8f, Hex(0xffffff, 0.7f));
-    StrokeLine(c, {sx, sy - s}, {sx, sy + s}, 0.8f, Hex(0xffffff, 0.7f));
-    FillCircle(c, sx, sy, 0.9f, Solid(Hex(0xffffff, 0.9f)));
 }
 
-// Overlays: white symbols with a dark rim, legible at half opacity over any gem.
+// Overlays: a bright core inside a dark outline and a soft dark halo. The board
+// draws them at half opacity, where a thin rim washes out over the yellow and
+// white gems; a wide dark outline still draws the shape over any gem.
 const Rgba kSymbol = Hex(0xffffff);
-const Rgba kSymbolRim = Hex(0x1a0b3d);
+const Rgba kSymbolRim = Hex(0x12062e);
+constexpr int kRimPx = 2;
+
+// The mark whose coverage is m: halo, outline, then the core in paint.
+void DrawRimmed(Canvas& c, const Mask& m, const Paint& core) {
+    DrawMask(c, Blurred(Dilated(m, kRimPx + 1), 1), Solid(WithAlpha(kSymbolRim, 0.85f)));
+    DrawMask(c, Dilated(m, kRimPx), Solid(kSymbolRim));
+    DrawMask(c, m, core);
+}
 
 std::vector<Vec2> Arrow(float cx, float cy, float half, float shaft, float head, float headLen, bool vertical) {
     // a double-headed arrow along x, turned when vertical
@@ -137,11 +146,10 @@ std::vector<Vec2> Arrow(float cx, float cy, float half, float shaft, float head,
     return p;
 }
 
-// The symbol whose signed distance is sd, filled white inside its dark rim.
+// The symbol whose signed distance is sd, a white core inside its dark outline.
 void RimmedSymbol(Canvas& c, const std::function<float(float x, float y)>& sd) {
-    Mask m = MaskOfShape(0, 0, c.Width(), c.Height(), [&](float x, float y) { return CoverOf(sd(x, y)); });
-    DrawMask(c, Dilated(m, 2), Solid(kSymbolRim));
-    DrawMask(c, m, Solid(kSymbol));
+    DrawRimmed(c, MaskOfShape(0, 0, c.Width(), c.Height(), [&](float x, float y) { return CoverOf(sd(x, y)); }),
+               Solid(kSymbol));
 }
 }  // namespace
 
@@ -170,52 +178,55 @@ Canvas MakeSelectionFrame() {
 Canvas MakeOverlay(Overlay which) {
     switch (which) {
         case Overlay::Bomb: {  // 30 x 32, drawn at (6, 5) over the gem
+            // kept low and narrow, so body, fuse and spark stay inside even the star's top arm
             Canvas c(30, 32);
             Mask body = MaskOfShape(0, 0, 30, 32, [](float x, float y) {
-                float d = std::min(SdCircle(x, y, 14, 19, 10), SdRoundRect(x, y, 17, 6, 23, 12, 1.5f));
+                return CoverOf(std::min(SdCircle(x, y, 14.5f, 19.5f, 8.0f), SdRoundRect(x, y, 12, 9, 17, 13, 1.2f)));
+            });
+            DrawRimmed(c, body, VerticalGradient(10, 28, Hex(0xffffff), Hex(0xb9b0e6)));
+            FillCircle(c, 12, 16.5f, 2.2f, Solid(Hex(0xffffff)));
+            FillRoundRect(c, 12, 9, 17, 13, 1.2f, Solid(Hex(0x4b4466)));
+            // the fuse and its spark: a bright star inside the same dark outline
+            Mask spark = MaskOfShape(0, 0, 30, 32, [](float x, float y) {
+                const Vec2 at{17.5f, 6.0f};
+                float d = SdSegment(x, y, {15, 9}, at) - 0.9f;
+                for (int i = 0; i < 4; ++i) {
+                    float a = i * 3.14159265f / 4;
+                    float len = (i & 1) ? 2.4f : 3.4f;
+                    Vec2 e{std::cos(a) * len, std::sin(a) * len};
+                    d = std::min(d, SdSegment(x, y, {at.x - e.x, at.y - e.y}, {at.x + e.x, at.y + e.y}) - 0.7f);
+                }
                 return CoverOf(d);
             });
-            DrawMask(c, Dilated(body, 2), Solid(Hex(0xffffff)));
-            DrawMask(c, body, VerticalGradient(8, 30, Hex(0x4b4466), Hex(0x120d24)));
-            FillCircle(c, 10.5f, 15.5f, 3.2f, Solid(Hex(0xffffff, 0.7f)));
-            StrokeLine(c, {20, 7}, {24, 3}, 1.6f, Hex(0xd9b27a));
-            // the spark
-            for (int i = 0; i < 8; ++i) {
-                float a = i * 3.14159265f / 4;
-                float len = (i & 1) ? 3.0f : 5.0f;
-                StrokeLine(c, {25, 3}, {25 + std::cos(a) * len, 3 + std::sin(a) * len}, 1.2f, Hex(0xffd24a));
-            }
-            FillCircle(c, 25, 3, 1.6f, Solid(Hex(0xffffff)));
+            DrawRimmed(c, spark, Solid(Hex(0xffe27a)));
+            FillCircle(c, 17.5f, 6.0f, 1.3f, Solid(Hex(0xffffff)));
             return c;
         }
         case Overlay::Row: {  // 30 x 28 at (6, 7)
             Canvas c(30, 28);
-            const std::vector<Vec2> p = Arrow(15, 14, 13, 3, 8, 9, false);
+            const std::vector<Vec2> p = Arrow(15, 14, 11.5f, 3, 7.5f, 8, false);
             RimmedSymbol(c, [&](float x, float y) { return SdPolygon(x, y, p); });
             return c;
         }
         case Overlay::Column: {  // 32 x 32 at (5, 5)
             Canvas c(32, 32);
-            const std::vector<Vec2> p = Arrow(16, 16, 14, 3, 8, 9, true);
+            const std::vector<Vec2> p = Arrow(16, 16, 12.5f, 3, 7.5f, 8, true);
             RimmedSymbol(c, [&](float x, float y) { return SdPolygon(x, y, p); });
             return c;
         }
         case Overlay::Cross: {  // 30 x 30 at (6, 6)
             Canvas c(30, 30);
-            const std::vector<Vec2> h = Arrow(15, 15, 13.5f, 2.2f, 5.2f, 5.5f, false);
-            const std::vector<Vec2> v = Arrow(15, 15, 13.5f, 2.2f, 5.2f, 5.5f, true);
+            const std::vector<Vec2> h = Arrow(15, 15, 12, 2.4f, 5.5f, 5.5f, false);
+            const std::vector<Vec2> v = Arrow(15, 15, 12, 2.4f, 5.5f, 5.5f, true);
             RimmedSymbol(c, [&](float x, float y) { return std::min(SdPolygon(x, y, h), SdPolygon(x, y, v)); });
             return c;
         }
         case Overlay::Question: {  // 30 x 32 at (6, 5)
             Canvas c(30, 32);
-            TextStyle s;
-            s.size = 34;
-            s.top = Hex(0xffffff);
-            s.bottom = Hex(0xfff0c0);
-            s.outline = kSymbolRim;
-            s.outlineWidth = 2;
-            DrawText(c, "?", 15, 16, s, Align::Center);
+            Mask ink = TextMask("?", 30);
+            ink.ox = int(std::lround(15 - ink.w * 0.5f));
+            ink.oy = int(std::lround(16 - ink.h * 0.5f));
+            DrawRimmed(c, ink, VerticalGradient(float(ink.oy), float(ink.oy + ink.h), Hex(0xffffff), Hex(0xfff0c0)));
             return c;
         }
     }
