@@ -6,7 +6,8 @@
 
 namespace theme {
 
-void NightSky(Canvas& c, int x0, int y0, int w, int h, uint32_t seed, float density) {
+void NightSky(Canvas& c, int x0, int y0, int w, int h, uint32_t seed, float density,
+              const std::vector<Area>& starless) {
     float cx = x0 + w * 0.5f, cy = y0 + h * 0.42f;
     float maxR = std::hypot(w * 0.5f, h * 0.58f);
     for (int y = y0; y < y0 + h; ++y)
@@ -33,6 +34,11 @@ void NightSky(Canvas& c, int x0, int y0, int w, int h, uint32_t seed, float dens
         float size = 0.35f + rng.Unit() * rng.Unit() * 1.1f;
         float bright = 0.25f + rng.Unit() * 0.6f;
         Rgba tint = Mix(Hex(0xffffff), rng.Unit() < 0.5f ? Hex(0xb9c8ff) : Hex(0xffe2b8), rng.Unit() * 0.7f);
+        const float reach = 4.5f;  // the twinkle's arm and its soft end
+        bool hidden = false;
+        for (const Area& a : starless)
+            hidden = hidden || (sx > a.l - reach && sx < a.r + reach && sy > a.t - reach && sy < a.b + reach);
+        if (hidden) continue;
         FillCircle(c, sx, sy, size, Solid(WithAlpha(tint, bright)));
         if (size > 1.2f) {  // the brightest get a soft cross twinkle
             StrokeLine(c, {sx - 3.5f, sy}, {sx + 3.5f, sy}, 0.6f, WithAlpha(tint, bright * 0.35f));

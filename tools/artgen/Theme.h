@@ -2,6 +2,8 @@
 // the text styles every sheet shares.
 #pragma once
 
+#include <vector>
+
 #include "tools/artgen/Raster.h"
 
 namespace theme {
@@ -13,8 +15,15 @@ inline const Rgba kWarm = Hex(0xffc45c);         // the glow of lit forms
 inline const Rgba kWarmDeep = Hex(0xff8a3d);
 inline const Rgba kLink = Hex(0x8fd3ff);
 
-// Deep indigo-to-violet gradient with a soft vignette and a seeded field of stars.
-void NightSky(Canvas& c, int x0, int y0, int w, int h, uint32_t seed, float starDensity = 1.0f);
+// A box on a sheet, right and bottom exclusive.
+struct Area {
+    float l, t, r, b;
+};
+// Deep indigo-to-violet gradient with a soft vignette and a seeded field of stars;
+// no star (nor its twinkle) lands in a starless area, where a label or a see-through
+// box will lie.
+void NightSky(Canvas& c, int x0, int y0, int w, int h, uint32_t seed, float starDensity = 1.0f,
+              const std::vector<Area>& starless = {});
 // A rounded glass card: faint light fill, thin light border, a top sheen.
 void GlassCard(Canvas& c, float l, float t, float r, float b, float radius, float strength = 1.0f);
 // A frosted light panel for dark ink (tables, the name field).
