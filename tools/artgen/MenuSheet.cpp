@@ -18,26 +18,37 @@ const char* const kDifficultyNames[] = {"easy", "normal", "hard"};
 const char* const kTabLabels[] = {"1 min", "5 min", "million", "relaxed"};
 const Rgba kGroupColors[] = {Hex(0x3fcf8e), Hex(0xffc45c), Hex(0xff5a6e)};
 
+// The one card every page lies on. Its middle sits between the setup page's
+// content (the marks to the row ends) and the high-score table's, which the
+// game's fixed rectangles put 12 pixels apart; its foot as far under the lowest
+// content (the difficulty marks, the score legend) as the gem string is from its top.
+constexpr float kCardLeft = 61, kCardTop = 78, kCardRight = 397, kCardBottom = 432;
+constexpr float kCardMiddle = (kCardLeft + kCardRight) * 0.5f;
+constexpr int kItemTextInsetPx = 10;  // a lit item's pill reaches this far past its text on both sides
+
 // The menu without the setup page's content: sky, logo, the page card, items, play button.
 Canvas MenuBase(bool lit, bool gemString = true) {
     Canvas c(kScreenWidthPx, kScreenHeightPx);
     theme::NightSky(c, 0, 0, kScreenWidthPx, kScreenHeightPx, 4321);
     theme::Logo(c, 492, 62, 58);
     DrawText(c, "a jewel puzzle", 492, 112, theme::Body(12), Align::Center);
-    theme::GlassCard(c, 60, 78, 406, 448, 16, 0.8f);
+    theme::GlassCard(c, kCardLeft, kCardTop, kCardRight, kCardBottom, 16, 0.8f);
     // a string of gems along the card's top, above every page
     if (gemString)
-        for (int k = 0; k < kGemCount; ++k) c.Draw(MakeGem(k, 16), 233 - 4 * 22 + 14 + k * 22, 88);
+        for (int k = 0; k < kGemCount; ++k) c.Draw(MakeGem(k, 16), int(kCardMiddle - 8 - 3 * 22 + k * 22), 88);
     for (int i = 0; i < 6; ++i) {
         const KRect& r = kMenuItems[i].rect;
         float cy = (r.y1 + r.y2 + 1) * 0.5f;
+        const float textLeft = float(r.x1 + kItemTextInsetPx);
         if (lit) {
-            FillRoundRect(c, float(r.x1), float(r.y1), float(r.x2 + 1), float(r.y2 + 1), (r.Height() + 1) * 0.5f,
+            // the pill hugs its text, however wide the item's rectangle is
+            const float right = std::min(float(r.x2 + 1), textLeft + TextMask(kItemLabels[i], 15).w + kItemTextInsetPx);
+            FillRoundRect(c, float(r.x1), float(r.y1), right, float(r.y2 + 1), (r.Height() + 1) * 0.5f,
                           VerticalGradient(float(r.y1), float(r.y2), Hex(0xa98cff, 0.45f), Hex(0x6a3fd0, 0.35f)));
-            StrokeRoundRect(c, r.x1 + 0.5f, r.y1 + 0.5f, r.x2 + 0.5f, r.y2 + 0.5f, r.Height() * 0.5f, 1.0f,
+            StrokeRoundRect(c, r.x1 + 0.5f, r.y1 + 0.5f, right - 0.5f, r.y2 + 0.5f, r.Height() * 0.5f, 1.0f,
                             WithAlpha(theme::kWarm, 0.8f));
         }
-        DrawText(c, kItemLabels[i], float(r.x1 + 8), cy, lit ? theme::Lit(15, 2) : theme::Plain(15), Align::Left);
+        DrawText(c, kItemLabels[i], textLeft, cy, lit ? theme::Lit(15, 2) : theme::Plain(15), Align::Left);
     }
     // the play button: a round jewel with a triangle over its label
     const KRect& disc = kPlayButtonRects[0];
@@ -70,14 +81,16 @@ Canvas SetupContent(bool lit) {
     for (int m = 0; m < 4; ++m) {
         const KRect& r = kModeRows[m];
         float top = float(r.y1), bottom = float(r.y2 + 1);
-        FillRoundRect(c, float(r.x1 + 1), top + 1, float(kSetupPageX + 246), bottom - 1, 10,
+        // to the setup picture's right end, so the content stands as far in from the card's sides as it can
+        const float right = float(kSetupPageSheetRect.x2 - kSetupPageSheetRect.x1 + kSetupPageX) - 1;
+        FillRoundRect(c, float(r.x1 + 1), top + 1, right, bottom - 1, 10,
                       VerticalGradient(top, bottom, Hex(0x8f7fff, 0.16f), Hex(0x5a46c8, 0.10f)));
-        StrokeRoundRect(c, r.x1 + 1.5f, top + 1.5f, kSetupPageX + 245.5f, bottom - 1.5f, 9, 1.0f, Hex(0xcfc6ff, 0.3f));
-        c.Draw(MakeGem(m == 0 ? 0 : m == 1 ? 2 : m == 2 ? 3 : 4, 28), kSetupPageX + 213, int(top + (bottom - top) * 0.5f - 14));
+        StrokeRoundRect(c, r.x1 + 1.5f, top + 1.5f, right - 0.5f, bottom - 1.5f, 9, 1.0f, Hex(0xcfc6ff, 0.3f));
+        c.Draw(MakeGem(m == 0 ? 0 : m == 1 ? 2 : m == 2 ? 3 : 4, 28), int(right) - 34, int(top + (bottom - top) * 0.5f - 14));
         DrawText(c, kModeNames[m], float(r.x1 + 10), top + 13, lit ? theme::Heading(15) : theme::Plain(15));
         DrawText(c, kModeLines[m], float(r.x1 + 10), top + 29, theme::Body(9.5f));
     }
-    DrawText(c, "difficulty", kSetupPageX + 124.0f, 347, theme::Body(10), Align::Center);
+    DrawText(c, "difficulty", (kDifficultyBoxes[0].x1 + kDifficultyBoxes[2].x2 + 1) * 0.5f, 347, theme::Body(10), Align::Center);
     // The options page ends above the difficulty boxes, so their plain form would
     // peek out under it: only the open setup page shows them.
     if (!lit) return c;
@@ -89,56 +102,70 @@ Canvas SetupContent(bool lit) {
     return c;
 }
 
-// Marks left of the mode rows and under the difficulty boxes.
+// A chosen-mark shape: a tight warm glow, a dark rim, a warm fill from top to bottom.
+void WarmMark(Canvas& c, const Mask& shape, float top, float bottom) {
+    DrawMask(c, Blurred(shape, 1), Solid(WithAlpha(theme::kWarm, 0.6f)));
+    DrawMask(c, Dilated(shape, 1), Solid(Hex(0x2a0f55, 0.9f)));
+    DrawMask(c, shape, VerticalGradient(top, bottom, Hex(0xfff4d6), Hex(0xff9a3d)));
+}
+
+// Marks left of the mode rows and under the difficulty boxes. A plain mark is a
+// faint ring; the chosen row's mark is a bold warm arrow pointing into the row,
+// and the chosen box's a warm caret against its foot.
 void DrawMarks(Canvas& c, bool lit) {
     for (const SheetMark& m : kModeMarks) {
-        float cx = m.x + m.sheetRect.Width() * 0.5f - 1, cy = m.y + m.sheetRect.Height() * 0.5f;
+        const float right = float(m.x + m.sheetRect.Width()) - 1, cy = m.y + m.sheetRect.Height() * 0.5f;
         if (lit) {
-            Mask g = MaskOfShape(m.x - 2, m.y - 2, m.x + 22, m.y + 22,
-                                 [=](float x, float y) { return CoverOf(SdCircle(x, y, cx, cy, 5)); });
-            DrawMask(c, Blurred(g, 2), Solid(WithAlpha(theme::kWarm, 0.9f)));
-            FillCircle(c, cx, cy, 6, VerticalGradient(cy - 6, cy + 6, Hex(0xfff4d6), Hex(0xff9a3d)));
-            FillCircle(c, cx - 1.5f, cy - 2, 1.8f, Solid(Hex(0xffffff, 0.9f)));
+            std::vector<Vec2> arrow = {{right - 16, cy - 7.5f}, {right, cy}, {right - 16, cy + 7.5f}, {right - 11, cy}};
+            Mask shape = MaskOfShape(m.x, m.y, m.x + 20, m.y + 20, [&](float x, float y) { return CoverOf(SdPolygon(x, y, arrow)); });
+            WarmMark(c, shape, cy - 7, cy + 7);
         } else {
+            const float cx = right - 7;
             Mask ring = MaskOfShape(m.x, m.y, m.x + 20, m.y + 20,
-                                    [=](float x, float y) { return CoverOf(std::fabs(SdCircle(x, y, cx, cy, 5.5f)) - 0.7f); });
+                                    [=](float x, float y) { return CoverOf(std::fabs(SdCircle(x, y, cx, cy, 4.5f)) - 0.7f); });
             DrawMask(c, ring, Solid(Hex(0xcfc6ff, 0.5f)));
         }
     }
     if (!lit) return;  // the difficulty marks hide with the plain difficulty boxes
     for (const SheetMark& m : kDifficultyMarks) {
-        float cx = m.x + m.sheetRect.Width() * 0.5f, top = m.y + 4.0f;
-        std::vector<Vec2> tri = {{cx, top}, {cx + 7, top + 8}, {cx - 7, top + 8}};
-        Mask g = MaskOfShape(m.x - 2, m.y, m.x + 24, m.y + 17, [&](float x, float y) { return CoverOf(SdPolygon(x, y, tri)); });
-        DrawMask(c, Blurred(g, 2), Solid(WithAlpha(theme::kWarm, 0.9f)));
-        FillPolygon(c, tri, VerticalGradient(top, top + 8, Hex(0xfff4d6), Hex(0xff9a3d)));
+        float cx = m.x + m.sheetRect.Width() * 0.5f, top = m.y + 1.0f;
+        std::vector<Vec2> caret = {{cx, top}, {cx + 9, top + 12}, {cx, top + 8.5f}, {cx - 9, top + 12}};
+        Mask shape = MaskOfShape(m.x - 2, m.y, m.x + 24, m.y + 17, [&](float x, float y) { return CoverOf(SdPolygon(x, y, caret)); });
+        WarmMark(c, shape, top, top + 12);
     }
 }
 
-Canvas PageBase(const Canvas& base, int x, int y, int w, int h) {
-    Canvas p = base.Crop(x, y, w, h);
-    theme::GlassCard(p, 2, 2, w - 2.0f, h - 3.0f, 14);
-    return p;
-}
+// A page is the part of the menu card it covers: it lies on that card, not in a
+// second frame of its own.
+Canvas PageBase(const Canvas& base, int x, int y, int w, int h) { return base.Crop(x, y, w, h); }
 
 Canvas PanelPage(const Canvas& base) {
     const SheetMark& pg = kPanelPage;
     int w = pg.sheetRect.Width() + 1, h = pg.sheetRect.Height() + 1;
     Canvas p = PageBase(base, pg.x, pg.y, w, h);
-    DrawText(p, "how to play", w * 0.5f, 24, theme::Heading(20), Align::Center);
-    const char* rules[] = {"swap two neighbouring gems to line up", "three or more of a kind. lines vanish, gems",
-                           "fall, and every cascade scores again."};
-    for (int i = 0; i < 3; ++i) DrawText(p, rules[i], 16, 52.0f + i * 15, theme::Body(10.5f));
-    DrawText(p, "special gems", 16, 104, theme::Plain(12));
-    const char* specials[kOverlayCount] = {"bomb: clears the block around it", "row zapper: clears its whole row",
-                                           "column zapper: clears its column", "cross: clears its row and column",
-                                           "question: a surprise special"};
+    const float mid = kCardMiddle - pg.x, left = kCardLeft + 20 - pg.x;
+    DrawText(p, "how to play", mid, 22, theme::Heading(20), Align::Center);
+    const char* rules[] = {"swap two neighbouring gems to line up three or",
+                           "more of a kind: the lines vanish, the gems above",
+                           "fall, and every cascade scores again. a run of",
+                           "three scores 5, four 40, five 320, six 640.",
+                           "a hint costs 50 points (5000 in the million race);",
+                           "a board without moves is dealt anew, +1000."};
+    for (int i = 0; i < 6; ++i) DrawText(p, rules[i], left, 48.0f + i * 14, theme::Body(10.5f));
+    DrawText(p, "special gems", mid, 140, theme::Plain(12), Align::Center);
+    const char* names[kOverlayCount] = {"bomb", "row zapper", "column zapper", "cross", "question"};
+    const char* effects[kOverlayCount] = {"clears its 3 x 3 block", "clears its whole row", "clears its column",
+                                          "its row and column", "a surprise special"};
+    // two columns, the last gem alone in the middle of the third row
     for (int i = 0; i < kOverlayCount; ++i) {
-        int y = 116 + i * 40;
-        p.Draw(MakeLegendGem(Overlay(i)), 14, y);
-        DrawText(p, specials[i], 64, y + 21.0f, theme::Body(10.5f));
+        const float half = (kCardRight - kCardLeft - 40) * 0.5f;
+        float x = i == 4 ? mid - half * 0.5f : left + (i % 2) * half;
+        int y = 152 + (i / 2) * 48;
+        p.Draw(MakeLegendGem(Overlay(i)), int(x), y);
+        DrawText(p, names[i], x + 48, y + 14.0f, theme::Plain(11));
+        DrawText(p, effects[i], x + 48, y + 29.0f, theme::Body(9.5f));
     }
-    DrawText(p, "F1 new game   P pause   Esc leave", w * 0.5f, h - 22.0f, theme::Lit(11), Align::Center);
+    DrawText(p, "F1 new game   P pause   Esc leave", mid, 322, theme::Lit(11), Align::Center);
     return p;
 }
 
@@ -146,14 +173,15 @@ Canvas OptionsPage(const Canvas& base, bool resetLit) {
     const SheetMark& pg = kOptionsPage;
     int w = pg.sheetRect.Width() + 1, h = pg.sheetRect.Height() + 1;
     Canvas p = PageBase(base, pg.x, pg.y, w, h);
-    DrawText(p, "options", w * 0.5f, 24, theme::Heading(20), Align::Center);
+    DrawText(p, "options", kCardMiddle - pg.x, 24, theme::Heading(20), Align::Center);
     const SheetMark& rl = kResetLit;
     float bl = float(rl.x - pg.x), bt = float(rl.y - pg.y);
     theme::PillButton(p, bl, bt, bl + rl.sheetRect.Width(), bt + rl.sheetRect.Height(), "reset high scores", 13, resetLit);
     // the volume slider's groove, centred under the knob's path
     float gx = kKnobX + (kKnobSheetRect.Width()) * 0.5f - pg.x;
     float gt = float(kSliderTopY - pg.y) - 4, gb = float(kSliderTopY + kSliderMaxPos - pg.y) + 4;
-    FillRoundRect(p, gx - 4, gt, gx + 4, gb, 4, VerticalGradient(gt, gb, Hex(0xffc45c, 0.55f), Hex(0x3a2a8a, 0.6f)));
+    // a neutral groove: a fill level that did not follow the knob would misread as the volume
+    FillRoundRect(p, gx - 4, gt, gx + 4, gb, 4, Solid(Hex(0x140a38, 0.7f)));
     StrokeRoundRect(p, gx - 4.5f, gt - 0.5f, gx + 4.5f, gb + 0.5f, 4.5f, 1.0f, Hex(0xcfc6ff, 0.6f));
     for (int k = 0; k <= 10; ++k) {
         float y = gt + 4 + k * (gb - gt - 8) / 10;
@@ -183,34 +211,42 @@ Canvas ScoresPage(const Canvas& base, bool tabsLit) {
     const SheetMark& pg = kScoresPage;
     int w = pg.sheetRect.Width() + 1, h = pg.sheetRect.Height() + 1;
     Canvas p = base.Crop(pg.x, pg.y, w, h);
-    theme::GlassCard(p, 2, 14, w - 2.0f, h - 3.0f, 14);
     for (int t = 0; t < 4; ++t) {
         const ScoreTab& tab = kScoreTabs[t];
         float l = float(tab.rect.x1 - pg.x), r = float(tab.rect.x2 + 1 - pg.x);
         float top = float(tabsLit ? tab.y - pg.y + 1 : tab.rect.y1 - pg.y), b = float(tab.rect.y2 + 1 - pg.y);
+        // The lit tab is warm with dark ink: a light label with a warm glow smears on a lilac ground.
         FillRoundRect(p, l + 1, top, r - 1, b + 6, 7,
-                      // nearly opaque, so the card's top edge does not show through the tabs
-                      VerticalGradient(top, b, tabsLit ? Hex(0xa98cff, 0.97f) : Hex(0x4a3ca8, 0.96f),
-                                       tabsLit ? Hex(0x7a4fe0, 0.97f) : Hex(0x2e2378, 0.96f)));
+                      VerticalGradient(top, b, tabsLit ? Hex(0xffe3a0) : Hex(0x4a3ca8, 0.96f),
+                                       tabsLit ? Hex(0xffa54a) : Hex(0x2e2378, 0.96f)));
         StrokeRoundRect(p, l + 1.5f, top + 0.5f, r - 1.5f, b + 6, 7, 1.0f,
-                        tabsLit ? WithAlpha(theme::kWarm, 0.95f) : Hex(0xcfc6ff, 0.5f));
-        DrawText(p, kTabLabels[t], (l + r) * 0.5f, (top + b) * 0.5f + 1, tabsLit ? theme::Lit(11, 1) : theme::Plain(11),
-                 Align::Center);
+                        tabsLit ? Hex(0xfff4d6) : Hex(0xcfc6ff, 0.5f));
+        TextStyle label = theme::Plain(11);
+        if (tabsLit) {
+            label.top = label.bottom = Hex(0x2a0f55);
+            label.shadow = Hex(0xffffff, 0.35f);
+        }
+        DrawText(p, kTabLabels[t], (l + r) * 0.5f, (top + b) * 0.5f + 1, label, Align::Center);
     }
-    // the light table under the dark menu alphabet
-    // as much room under the last row's digits as above the first row
-    float fl = 100.0f - pg.x, ft = 142.0f - pg.y, fr = 369.0f - pg.x, fb = 380.0f - pg.y;
+    // the light table under the dark menu alphabet, as much room right of the
+    // values as left of the names; as much room under the last row's digits as
+    // above the first row
+    float fl = 100.0f - pg.x, ft = 142.0f - pg.y, fr = 370.0f - pg.x, fb = 380.0f - pg.y;
     theme::FrostPanel(p, fl, ft, fr, fb, 8);
     const float groupTop[] = {146, 228, 310}, groupBottom[] = {212, 294, 376};
     for (int g = 0; g < 3; ++g) {
         FillRoundRect(p, fl + 3, groupTop[g] - pg.y, fl + 6, groupBottom[g] - pg.y, 1.5f, Solid(kGroupColors[g]));
         if (g > 0) StrokeLine(p, {fl + 10, groupTop[g] - 6.0f - pg.y}, {fr - 8, groupTop[g] - 6.0f - pg.y}, 1.0f, Hex(0x241552, 0.25f));
     }
+    // the legend centred under the table
+    const float dotToText = 8, gap = 30;
+    float legendWidth = 0;
+    for (int g = 0; g < 3; ++g) legendWidth += 4 + dotToText + TextMask(kDifficultyNames[g], 11).w + (g < 2 ? gap : 0);
     float ly = fb + 17;
-    float lx = 30;
+    float lx = (fl + fr) * 0.5f - legendWidth * 0.5f + 4;
     for (int g = 0; g < 3; ++g) {
         FillCircle(p, lx, ly, 4, Solid(kGroupColors[g]));
-        lx += 10 + DrawText(p, kDifficultyNames[g], lx + 8, ly, theme::Body(11)) + 30;
+        lx += 4 + dotToText + DrawText(p, kDifficultyNames[g], lx + dotToText, ly, theme::Body(11)) + gap;
     }
     return p;
 }
@@ -270,8 +306,8 @@ Canvas MakeCredits() {
     const int w = 338, h = 296;
     const int sx = kCreditsX - kCreditsSourceX, sy = kCreditsY;
     Canvas c = MenuBase(false, false).Crop(sx, sy, w, h);
-    theme::GlassCard(c, kCreditsSourceX + 2.0f, 2, w - 2.0f, h - 3.0f, 14);
-    float mid = kCreditsSourceX + (w - kCreditsSourceX) * 0.5f;
+    // the page lies on the menu card, its heading and lines on the card's middle
+    float mid = kCardMiddle - sx;
     DrawText(c, "credits", mid, 26, theme::Heading(20), Align::Center);
 
     // mail link
@@ -309,5 +345,15 @@ Canvas MakeCredits() {
     DrawMask(c, lines2, Solid(Hex(0xffffff, 0.75f)));
     DrawText(c, "visit our web page", gx, web.y1 + 52.0f, linkHead, Align::Center);
     Underlined(c, WebHost(), gx, web.y1 + 68.0f, 10, Align::Center);
+
+    // The two link boxes stand where the game answers clicks, one left of the
+    // middle and one right of it; a trio of gems in the free side of each row
+    // balances them about the middle.
+    const auto trio = [&](float centreX, float centreY, int firstKind) {
+        for (int k = 0; k < 3; ++k)
+            c.Draw(MakeGem((firstKind + 2 * k) % kGemCount, 24), int(centreX + (k - 1) * 30 - 12), int(centreY - 12));
+    };
+    trio((mail.x2 + (kCardRight - sx)) * 0.5f, (mail.y1 + mail.y2) * 0.5f, 0);
+    trio(((kCardLeft - sx) + web.x1) * 0.5f, (web.y1 + web.y2) * 0.5f, 1);
     return c;
 }
