@@ -37,6 +37,22 @@ Box FreeBox(const GlyphRecord* table, int i) {
     return b;
 }
 
+// The mask made w wide by repeating its middle column: the strokes that cross
+// the middle (a 0's top and bottom) grow longer, the sides keep their weight.
+Mask WidenedAtMiddle(const Mask& m, int w) {
+    if (w <= m.w) return m;
+    Mask out = m;
+    out.w = w;
+    out.a.assign(size_t(w) * m.h, 0.0f);
+    const int half = m.w / 2, extra = w - m.w;
+    for (int y = 0; y < m.h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int from = x < half ? x : (x < half + extra ? half : x - extra);
+            out.a[size_t(y) * w + x] = m.a[size_t(y) * m.w + from];
+        }
+    return out;
+}
+
 struct FontLook {
     int capHeightPx;   // ink height of a capital or a digit, outline included
     int digitHeightPx = 0;  // digits and colon, when taller than the letters
@@ -47,6 +63,12 @@ struct FontLook {
     // glyph: the table's digit advances vary a lot, and centred narrow digits read as
     // "0 2:37". 0 keeps each digit at its natural width, centred.
     int evenDigitGapPx = 0;
+    // The same for letters, so narrow capitals (I, J, L, E, N) do not leave wide gaps.
+    int evenLetterGapPx = 0;
+    // How far a glyph may be widened to fill its advance (0: as far as it takes).
+    // A 0 widened so far is widened at its middle instead, so its sides keep the
+    // weight of the other digits' strokes.
+    float maxStretch = 0;
     TextStyle style;   // fill colours and outline colour
 };
 
@@ -78,13 +100,23 @@ Canvas MakeFontSheet(const GlyphRecord* table, int w, int h, const FontLook& loo
             th = std::min(th + int(std::lround(look.boldPx)), std::max(1, boxH));
             top = std::clamp(top - int(std::lround(look.boldPx * 0.5f)), 0, std::max(0, boxH - th));
         }
+        const int naturalW = tw;
         int left = (boxW - tw) / 2;
-        if (std::isdigit((unsigned char)ch) && look.evenDigitGapPx > 0) {  // a colon keeps round dots
-            int wanted = table[i].advance - look.evenDigitGapPx - 2 * o;
-            tw = std::clamp(std::max(tw, wanted), 1, std::max(1, boxW));
-            left = std::clamp(table[i].x1 - free.x1, 0, boxW - tw);  // ink starts at the pen
+        const bool isDigit = std::isdigit((unsigned char)ch);  // a colon keeps round dots
+        const int gap = isDigit ? look.evenDigitGapPx : (std::isalpha((unsigned char)ch) ? look.evenLetterGapPx : 0);
+        if (gap > 0) {
+            const int wanted = table[i].advance - gap - 2 * o;
+            int fitted = look.maxStretch > 0 ? std::min(wanted, int(std::lround(tw * look.maxStretch))) : std::max(tw, wanted);
+            if (ch == '0' && look.maxStretch > 0) fitted = std::max(tw, wanted);
+            if (look.maxStretch > 0 && tw > wanted) fitted = wanted;  // a wide letter gives way to keep the gap
+            tw = std::clamp(fitted, 1, std::max(1, boxW));
+            // the ink starts half the gap after the pen, and what the stretch did not fill is shared on both sides
+            const int start = gap / 2 + std::max(0, wanted - tw) / 2;
+            left = std::clamp(table[i].x1 + start - free.x1, 0, std::max(0, boxW - tw));
+            if (look.maxStretch <= 0) left = std::clamp(table[i].x1 - free.x1, 0, boxW - tw);  // ink starts at the pen
         }
-        Mask m = Resampled(big, tw, th);
+        Mask m = ch == '0' && look.maxStretch > 0 ? WidenedAtMiddle(Resampled(big, naturalW, th), tw)
+                                                   : Resampled(big, tw, th);
         m.ox = free.x1 + o + left;
         m.oy = table[i].y1 + o + top;
         // each glyph is painted on its own canvas the size of its free box, which clips it
@@ -132,6 +164,8 @@ Canvas MakeMenuFont() {
     look.boldPx = 0.35f;
     look.capitals = true;
     look.evenDigitGapPx = 2;
+    look.evenLetterGapPx = 2;
+    look.maxStretch = 1.4f;
     look.style.top = Hex(0x2a1a66);
     look.style.bottom = Hex(0x1a0e45);
     return MakeFontSheet(kMenuAlphabetGlyphs, 128, 128, look);
