@@ -33,6 +33,20 @@ const Picture& Sheet(const std::string& name) {
     return it->second;
 }
 
+// The box of a picture's solid ink (alpha above the threshold), x2 and y2 exclusive.
+KRect InkBox(const Picture& p, const KRect& within, int threshold) {
+    KRect box{within.x2, within.y2, within.x1, within.y1};
+    for (int y = within.y1; y < within.y2; ++y)
+        for (int x = within.x1; x < within.x2; ++x)
+            if (p.At(x, y)[3] > threshold) {
+                box.x1 = std::min(box.x1, x); box.y1 = std::min(box.y1, y);
+                box.x2 = std::max(box.x2, x + 1); box.y2 = std::max(box.y2, y + 1);
+            }
+    return box;
+}
+
+double Luma(const uint8_t* c) { return 0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2]; }
+
 // Lit forms and plain forms on the same sheet, screen rectangles inclusive.
 KRect Source(const KRect& inclusive) { return {inclusive.x1, inclusive.y1, inclusive.x2, inclusive.y2}; }
 KRect At(int x, int y, const KRect& size) { return {x, y, x + size.Width(), y + size.Height()}; }
@@ -156,6 +170,45 @@ TEST(ArtFonts, GlyphsHaveInkInsideTheirOwnRectanglesOnly) {
     CheckFont("data/highscalp.tga", kMenuAlphabetGlyphs);
 }
 
+// The menu alphabet sets names and scores: each glyph's solid ink sits in the
+// middle of its advance and fills it but for a small gap, so "JULES" does not
+// read "J ULES" and a 0 does not stand apart from its neighbours.
+TEST(ArtFonts, MenuGlyphsAreCentredInTheirAdvanceWithEvenGaps) {
+    const Picture& p = Sheet("data/highscalp.tga");
+    ASSERT_TRUE(p.Ok());
+    for (int i = 0; kMenuAlphabetGlyphs[i].character; ++i) {
+        const GlyphRecord& g = kMenuAlphabetGlyphs[i];
+        if (g.character == ' ' || g.character == ':') continue;
+        SCOPED_TRACE(std::string("glyph '") + char(g.character) + "'");
+        const KRect ink = InkBox(p, {g.x1, g.y1, g.x2, g.y2}, 96);
+        ASSERT_GT(ink.Width(), 0);
+        const int before = ink.x1 - g.x1, after = g.advance - (ink.x2 - g.x1);
+        EXPECT_LE(std::abs(before - after), 1) << before << " before, " << after << " after";
+        EXPECT_LE(before + after, 3);
+    }
+}
+
+// The round 0 is widened to its advance without thickening its sides: its left
+// side is no heavier than the stem of the 1.
+TEST(ArtFonts, MenuZeroIsNoHeavierThanTheOtherDigits) {
+    const Picture& p = Sheet("data/highscalp.tga");
+    ASSERT_TRUE(p.Ok());
+    const auto strokeAtMiddleRow = [&](char ch) {
+        for (int i = 0; kMenuAlphabetGlyphs[i].character; ++i) {
+            const GlyphRecord& g = kMenuAlphabetGlyphs[i];
+            if (g.character != ch) continue;
+            const KRect ink = InkBox(p, {g.x1, g.y1, g.x2, g.y2}, 96);
+            const int y = (ink.y1 + ink.y2) / 2;
+            int x = ink.x1, width = 0;
+            while (x < ink.x2 && p.At(x, y)[3] <= 96) ++x;
+            while (x < ink.x2 && p.At(x, y)[3] > 96) ++x, ++width;  // the first stroke met from the left
+            return width;
+        }
+        return -1;
+    };
+    EXPECT_LE(strokeAtMiddleRow('0'), strokeAtMiddleRow('1'));
+}
+
 TEST(ArtBoard, GemsShareOneSizeAndNoTwoShareAShape) {
     std::vector<Picture> gems;
     for (int k = 1; k <= 7; ++k) gems.push_back(Sheet("data/gems/default/gem0" + std::to_string(k) + ".tga"));
@@ -179,6 +232,75 @@ TEST(ArtBoard, GemsShareOneSizeAndNoTwoShareAShape) {
                 }
             EXPECT_LT(double(both) / either, 0.85) << "gems " << a + 1 << " and " << b + 1;
         }
+}
+
+// A gem whose body hangs low or high in its cell reads as out of line on the board.
+TEST(ArtBoard, EachGemsBodyIsCentredInItsCell) {
+    for (int k = 1; k <= 7; ++k) {
+        SCOPED_TRACE("gem " + std::to_string(k));
+        const Picture& g = Sheet("data/gems/default/gem0" + std::to_string(k) + ".tga");
+        ASSERT_TRUE(g.Ok());
+        const KRect ink = InkBox(g, {0, 0, g.width, g.height}, 200);  // the body, not its soft shadow
+        ASSERT_GT(ink.Width(), 0);
+        EXPECT_NEAR((ink.x1 + ink.x2) * 0.5, g.width * 0.5, 1.0);
+        EXPECT_NEAR((ink.y1 + ink.y2) * 0.5, g.height * 0.5, 1.0);
+    }
+}
+
+// The board draws the marks at half opacity over any gem: each needs a dark
+// outline and a bright core to keep its shape over the dark and the light gems.
+TEST(ArtBoard, OverlaysHaveADarkOutlineAndABrightCore) {
+    for (const char* file : {"data/bomb.tga", "data/horiz.tga", "data/verti.tga", "data/xzap.tga", "data/question.tga"}) {
+        SCOPED_TRACE(file);
+        const Picture& p = Sheet(file);
+        ASSERT_TRUE(p.Ok());
+        int solid = 0, dark = 0, bright = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                const uint8_t* c = p.At(x, y);
+                if (c[3] < 230) continue;
+                ++solid;
+                dark += Luma(c) < 50;
+                bright += Luma(c) > 200;
+            }
+        ASSERT_GT(solid, 100);
+        EXPECT_GT(double(dark) / solid, 0.25) << "outline";
+        EXPECT_GT(double(bright) / solid, 0.2) << "core";
+    }
+}
+
+// Shown at a quarter of its opacity at most, the banner must carry its own dark
+// band and bright text.
+TEST(ArtPlay, RedealBannerIsADarkBandWithBrightText) {
+    const Picture& p = Sheet("data/ingame.tga");
+    ASSERT_TRUE(p.Ok());
+    const KRect& r = kRedealBannerAtlasRect;
+    const KRect inner{r.x1 + r.Height() / 2, r.y1 + 6, r.x2 - r.Height() / 2, r.y2 - 6};
+    int dark = 0, bright = 0, n = 0;
+    for (int y = inner.y1; y < inner.y2; ++y)
+        for (int x = inner.x1; x < inner.x2; ++x) {
+            const uint8_t* c = p.At(x, y);
+            ASSERT_EQ(c[3], 255) << "the band is opaque, so the board does not show through it";
+            ++n;
+            dark += Luma(c) < 40;
+            bright += Luma(c) > 220;
+        }
+    EXPECT_GT(double(dark) / n, 0.5);
+    EXPECT_GT(double(bright) / n, 0.08);
+}
+
+// The game draws every caption at its own spot; the text of each must still
+// stand on the same middle, the mode box's.
+TEST(ArtPlay, ModeCaptionsShareOneMiddleOnScreen) {
+    const Picture& p = Sheet("data/ingame.tga");
+    ASSERT_TRUE(p.Ok());
+    std::vector<double> middles;
+    for (const ModeCaption& cap : kModeCaptions) {
+        const KRect ink = InkBox(p, cap.atlasRect, 128);
+        ASSERT_GT(ink.Width(), 0);
+        middles.push_back(cap.x + (ink.x1 + ink.x2) * 0.5 - cap.atlasRect.x1);
+    }
+    for (double m : middles) EXPECT_NEAR(m, middles[0], 1.0);
 }
 
 TEST(ArtBoard, OverlaysSitInsideTheGemAtTheirDrawingOffsets) {

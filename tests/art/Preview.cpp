@@ -185,12 +185,13 @@ void PlayScreens() {
     p.Board();
     p.Status(2, "03:07", "1000470");
     const KRect& b = kRedealBannerAtlasRect;
-    p.atlas->BlitTransformed(float(b.x1), float(b.y1), float(b.x2), float(b.y2), kRedealBannerX, kRedealBannerY, 345, 0.75f, 0.9f);
+    // as the game shows it: 70 frames in, and at its strongest, 130 frames in, a quarter opaque
+    p.atlas->BlitTransformed(float(b.x1), float(b.y1), float(b.x2), float(b.y2), kRedealBannerX, kRedealBannerY, 345, 0.7f, 0.14f);
     Save("play_banner_turning");
     p.Background();
     p.Board();
     p.Status(2, "03:07", "1000470");
-    p.atlas->BlitTransformed(float(b.x1), float(b.y1), float(b.x2), float(b.y2), kRedealBannerX, kRedealBannerY, 0, 1.0f, 1.0f);
+    p.atlas->BlitTransformed(float(b.x1), float(b.y1), float(b.x2), float(b.y2), kRedealBannerX, kRedealBannerY, 405, 1.3f, 0.26f);
     Save("play_banner");
 
     p.Background();
