@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -21,6 +22,8 @@ bool issuedMidFrame = false;             // part of this frame went out before i
 // textures are another frame.
 uint64_t textureGeneration = 0;
 uint64_t lastFrameGeneration = 0;
+bool partialReplay = true;               // a changed frame may be drawn only where it changed
+KFrameRecorder::Replay lastReplay = KFrameRecorder::Replay::Whole;
 
 int ScreenWidth() {
     return KGraphic::GetScreenWidth();
@@ -222,6 +225,153 @@ bool PaintsWholeScreen(const std::vector<FrameCommand>& commands) {
     return false;
 }
 
+
+// --- Damage -------------------------------------------------------------------------------
+
+// A box of frame pixels in GL's upward coordinates, x1 <= x < x2 and y1 <= y < y2.
+struct PixelBox {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+
+    bool Empty() const { return x1 >= x2 || y1 >= y2; }
+    bool Covers(const PixelBox& other) const {
+        return x1 <= other.x1 && y1 <= other.y1 && x2 >= other.x2 && y2 >= other.y2;
+    }
+    void Add(const PixelBox& other) {
+        if (other.Empty()) return;
+        if (Empty()) {
+            *this = other;
+            return;
+        }
+        x1 = std::min(x1, other.x1);
+        y1 = std::min(y1, other.y1);
+        x2 = std::max(x2, other.x2);
+        y2 = std::max(y2, other.y2);
+    }
+};
+
+PixelBox WholeScreen() {
+    return {0, 0, ScreenWidth(), ScreenHeight()};
+}
+
+// Rasterising, filtering and rounding stay within this many pixels of a quad's
+// mathematical outline.
+constexpr float kFootprintMarginPixels = 2.0f;
+
+// The box around [left, right] x [bottom, top] with the margin, cut to the screen;
+// the whole screen for coordinates that are not finite.
+PixelBox BoxAround(float left, float bottom, float right, float top) {
+    if (!std::isfinite(left) || !std::isfinite(bottom) || !std::isfinite(right) || !std::isfinite(top)) {
+        return WholeScreen();
+    }
+    const float limit = 1.0e6f;  // keeps the conversions to int defined
+    auto clampToInt = [limit](float value) { return static_cast<int>(std::clamp(value, -limit, limit)); };
+    PixelBox box{clampToInt(std::floor(std::min(left, right) - kFootprintMarginPixels)),
+                 clampToInt(std::floor(std::min(bottom, top) - kFootprintMarginPixels)),
+                 clampToInt(std::ceil(std::max(left, right) + kFootprintMarginPixels)),
+                 clampToInt(std::ceil(std::max(bottom, top) + kFootprintMarginPixels))};
+    const PixelBox screen = WholeScreen();
+    box.x1 = std::max(box.x1, screen.x1);
+    box.y1 = std::max(box.y1, screen.y1);
+    box.x2 = std::min(box.x2, screen.x2);
+    box.y2 = std::min(box.y2, screen.y2);
+    return box;
+}
+
+// The pixels a command may change, drawn under a plain view (no offset, turn or
+// zoom) when plainView, under some other view when not.
+PixelBox Footprint(const FrameCommand& command, bool plainView) {
+    switch (command.kind) {
+        case FrameCommandKind::SetView:
+            // A view changes no pixel unless it clears, but moves everything after it.
+            return WholeScreen();
+        case FrameCommandKind::Blit:
+        case FrameCommandKind::BlitAlpha: {
+            if (!plainView) return WholeScreen();
+            const float left = static_cast<float>(CopyLeft(command));
+            const float top = static_cast<float>(CopyTop(command));
+            const float w = static_cast<float>(SourceSpan(command.value[0], command.value[2]));
+            const float h = static_cast<float>(SourceSpan(command.value[1], command.value[3]));
+            return BoxAround(left, top - h, left + w, top);
+        }
+        case FrameCommandKind::BlitTransformed: {
+            if (!plainView) return WholeScreen();
+            // Turning and zooming about the centre keep every corner within its
+            // zoomed distance from the centre.
+            const float sx1 = command.value[0], sy1 = command.value[1];
+            const float sx2 = command.value[2], sy2 = command.value[3];
+            const float halfWidth = (sx2 - sx1) * 0.5f, halfHeight = (sy2 - sy1) * 0.5f;
+            const float centreX = static_cast<float>(static_cast<int16_t>(command.dx)) + halfWidth;
+            const float centreY =
+                static_cast<float>(static_cast<int16_t>(ScreenHeight() - static_cast<int16_t>(command.dy))) -
+                halfHeight;
+            const float reachX = std::abs(halfWidth) + 1.0f, reachY = std::abs(halfHeight) + 1.0f;
+            const float radius = std::abs(command.value[5]) * std::sqrt(reachX * reachX + reachY * reachY);
+            return BoxAround(centreX - radius, centreY - radius, centreX + radius, centreY + radius);
+        }
+        case FrameCommandKind::FillRect: {
+            if (!plainView) return WholeScreen();
+            const float height = static_cast<float>(ScreenHeight());
+            return BoxAround(command.value[0], height - command.value[3], command.value[2],
+                             height - command.value[1]);
+        }
+    }
+    return WholeScreen();
+}
+
+bool SameCommand(const FrameCommand& a, const FrameCommand& b) {
+    return std::memcmp(&a, &b, sizeof(FrameCommand)) == 0;
+}
+
+bool IsPlainView(const FrameCommand& command) {
+    return command.value[0] == 0 && command.value[1] == 0 && command.value[2] == 0 && command.value[3] == 1;
+}
+
+std::vector<bool> lastPlain, nextPlain;  // kept between frames, so no frame allocates
+
+// Whether each command of a frame is drawn under a plain view.
+void PlainViews(const std::vector<FrameCommand>& commands, std::vector<bool>& plain) {
+    plain.resize(commands.size());
+    // Before its first view a frame draws under the last frame's final view, which may
+    // be anything; what it draws there is painted over in a frame that paints the
+    // whole screen, but where it changed it counts as the whole screen.
+    bool current = false;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (commands[i].kind == FrameCommandKind::SetView) current = IsPlainView(commands[i]);
+        plain[i] = current;
+    }
+}
+
+// The pixels where drawing `next` over textures unchanged since `last` was drawn can
+// differ from what `last` left. Commands are matched in order: a common beginning,
+// a common end, and in between, when both frames have as many commands there, one by
+// one. Every pixel outside the result is touched by the same matched commands, in
+// the same order and under the same view, in both frames.
+PixelBox Damage(const std::vector<FrameCommand>& last, const std::vector<FrameCommand>& next) {
+    const size_t shorter = std::min(last.size(), next.size());
+    size_t begin = 0;
+    while (begin < shorter && SameCommand(last[begin], next[begin])) ++begin;
+    size_t end = 0;  // matched commands at the end of both
+    while (end < shorter - begin && SameCommand(last[last.size() - 1 - end], next[next.size() - 1 - end])) ++end;
+    PixelBox damage;
+    if (begin == last.size() && begin == next.size()) {
+        return damage;
+    }
+    PlainViews(last, lastPlain);
+    PlainViews(next, nextPlain);
+    const bool oneByOne = last.size() == next.size();
+    for (size_t i = begin; i < last.size() - end; ++i) {
+        if (oneByOne && SameCommand(last[i], next[i])) continue;
+        damage.Add(Footprint(last[i], lastPlain[i]));
+    }
+    for (size_t i = begin; i < next.size() - end; ++i) {
+        if (oneByOne && SameCommand(last[i], next[i])) continue;
+        damage.Add(Footprint(next[i], nextPlain[i]));
+    }
+    return damage;
+}
+
+PixelBox lastDamage;  // what the last present drew
+
 }  // namespace
 
 void KFrameRecorder::Record(const FrameCommand& command) {
@@ -240,22 +390,58 @@ void KFrameRecorder::Flush() {
 }
 
 bool KFrameRecorder::Finish() {
-    const bool repeat = lastFrameRepeatable && !issuedMidFrame && textureGeneration == lastFrameGeneration &&
-                        Platform::FrameKeptAcrossPresents() && pendingFrame.size() == lastFrame.size() &&
-                        std::memcmp(pendingFrame.data(), lastFrame.data(),
-                                    pendingFrame.size() * sizeof(FrameCommand)) == 0;
+    const bool targetHoldsLastFrame = lastFrameRepeatable && !issuedMidFrame &&
+                                      textureGeneration == lastFrameGeneration &&
+                                      Platform::FrameKeptAcrossPresents();
     issuedMidFrame = false;
-    if (repeat) {
+    PixelBox damage;
+    if (targetHoldsLastFrame) {
+        damage = Damage(lastFrame, pendingFrame);
+    } else {
+        damage = WholeScreen();
+    }
+    if (damage.Empty()) {
         // The frame target still holds exactly these pixels.
+        lastReplay = Replay::Skipped;
+        lastDamage = {};
         pendingFrame.clear();
         return false;
     }
-    Issue(pendingFrame);
+    const bool whole = !partialReplay || damage.Covers(WholeScreen()) || !PaintsWholeScreen(pendingFrame);
+    if (whole) {
+        Issue(pendingFrame);
+        lastReplay = Replay::Whole;
+    } else {
+        // Outside the damage every pixel sees the same commands as in the last frame,
+        // so it keeps the pixel it has.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(damage.x1, damage.y1, damage.x2 - damage.x1, damage.y2 - damage.y1);
+        Issue(pendingFrame);
+        glDisable(GL_SCISSOR_TEST);
+        lastReplay = Replay::Damage;
+    }
+    lastDamage = whole ? WholeScreen() : damage;
     lastFrameRepeatable = PaintsWholeScreen(pendingFrame);
     lastFrameGeneration = textureGeneration;
     std::swap(pendingFrame, lastFrame);
     pendingFrame.clear();
     return true;
+}
+
+void KFrameRecorder::SetPartialReplay(bool enabled) {
+    partialReplay = enabled;
+}
+
+KFrameRecorder::Replay KFrameRecorder::LastReplay() {
+    return lastReplay;
+}
+
+void KFrameRecorder::LastDamage(int& x1, int& y1, int& x2, int& y2) {
+    const int height = ScreenHeight();
+    x1 = lastDamage.x1;
+    x2 = lastDamage.x2;
+    y1 = height - lastDamage.y2;
+    y2 = height - lastDamage.y1;
 }
 
 void KFrameRecorder::Forget() {

@@ -5,9 +5,12 @@
 //
 // Invariant: the frame target always ends up holding exactly the pixels that issuing
 // every recorded command, in order, onto the frame target would give. A present may
-// skip issuing a frame only when the target already holds those very pixels: the
-// frame repeats the last one command for command, over the same textures, and the
-// last one owed nothing to the frame before it (it painted the whole screen).
+// leave a pixel alone only when the target already holds its value: the last frame
+// owed nothing to the one before it (it painted the whole screen), was issued whole
+// at its present over the textures still in use, and every command that touches the
+// pixel is the same, in the same order and under the same view, in both frames. A
+// frame that repeats the last one is skipped; a changed one is drawn inside the box
+// around what changed (scissor), or whole when the rule cannot be sure.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +45,14 @@ public:
     static bool Finish();
     // A new or closed GL context: nothing recorded or remembered refers to it.
     static void Forget();
+    // Drawing a changed frame only inside the box around what changed (on by default);
+    // off, every changed frame is drawn whole, for comparisons.
+    static void SetPartialReplay(bool enabled);
+    enum class Replay { Skipped, Damage, Whole };
+    // How the last present drew its frame, and the box it drew (screen pixels from
+    // the top-left, x1 <= x < x2, y1 <= y < y2; empty when skipped).
+    static Replay LastReplay();
+    static void LastDamage(int& x1, int& y1, int& x2, int& y2);
     // A texture was made, filled, deleted or refiltered: the same commands now draw
     // another frame. Call after the change (and Flush before it).
     static void NoteTextureChange();
