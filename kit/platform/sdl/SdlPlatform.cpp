@@ -29,6 +29,8 @@ constexpr Uint32 kPolledEventTypes[] = {
     SDL_KEYUP,       SDL_TEXTINPUT,       SDL_TEXTEDITING,
 };
 
+constexpr int kNoSwapInterval = -2;  // no interval asked of the current context yet
+
 struct Display {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -40,6 +42,10 @@ struct Display {
     // real present: an unchanged frame must still be put on it.
     bool windowNeedsFrame = true;
     void (*frameFlushHook)() = nullptr;
+    // The swap interval last asked of this context and whether it took: asking again
+    // every frame would cost the X server a round trip each time.
+    int askedSwapInterval = kNoSwapInterval;
+    bool swapIntervalTaken = false;
 };
 Display display;
 
@@ -161,6 +167,7 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
     SDL_AddEventWatch(WatchWindowDamage, nullptr);
 
     display.context = SDL_GL_CreateContext(display.window);
+    display.askedSwapInterval = kNoSwapInterval;
     if (!display.context) return true;
     SDL_GL_MakeCurrent(display.window, display.context);
     glContextReady = true;
@@ -187,7 +194,14 @@ bool IsWindowOpen() { return display.window != nullptr; }
 
 void* WindowHandle() { return display.window; }
 
-bool SetSwapInterval(int interval) { return display.context && SDL_GL_SetSwapInterval(interval) == 0; }
+bool SetSwapInterval(int interval) {
+    if (!display.context) return false;
+    if (interval != display.askedSwapInterval) {
+        display.askedSwapInterval = interval;
+        display.swapIntervalTaken = SDL_GL_SetSwapInterval(interval) == 0;
+    }
+    return display.swapIntervalTaken;
+}
 
 void Present(bool frameChanged) {
     if (!display.context) return;
