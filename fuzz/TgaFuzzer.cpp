@@ -43,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)last;
         picture.BlitAlpha(0, 0, picture.GetWidth(), picture.GetHeight(), 0, 0);
     }
+    // The loader read the file into memory; nothing of a run stays in /tmp.
+    std::remove(picturePath.c_str());
     Headless::Reset();  // forget the boxes of this input
     return 0;
 }

@@ -7,9 +7,8 @@
 #include <map>
 #include <string>
 
-#include <unistd.h>
-
 #include "tests/art/ArtFiles.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace arttest;
@@ -23,19 +22,16 @@ std::map<std::string, std::vector<uint8_t>> Tree(const fs::path& root) {
     return files;
 }
 
-fs::path RunGenerator(const std::string& tag) {
-    fs::path out = fs::temp_directory_path() / ("zirp-art-" + std::to_string(::getpid()) + "-" + tag);
-    fs::remove_all(out);
+fs::path RunGenerator(const testfiles::TempFolder& folder, const std::string& tag) {
+    fs::path out = folder.Path() / tag;
     std::string command = std::string("'") + ZIRP_ARTGEN_PATH + "' '" + out.string() + "' '" + ZIRP_HELP_SOURCE + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return out;
 }
 
 TEST(ArtGenerator, SameBytesTwiceAndSameAsTheBuild) {
-    fs::path first = RunGenerator("first"), second = RunGenerator("second");
-    auto a = Tree(first), b = Tree(second);
-    fs::remove_all(first);
-    fs::remove_all(second);
+    testfiles::TempFolder folder("art");
+    auto a = Tree(RunGenerator(folder, "first")), b = Tree(RunGenerator(folder, "second"));
     ASSERT_GT(a.size(), 40u);
     ASSERT_EQ(a.size(), b.size());
     for (const auto& [name, bytes] : a) {

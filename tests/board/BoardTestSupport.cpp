@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "board/Random.h"
 #include "kit/KControls.h"
@@ -13,6 +14,7 @@
 #include "kit/KSystem.h"
 #include "play/PlayState.h"
 #include "shell/Prefs.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestFiles.h"
 
 namespace boardtest {
@@ -24,15 +26,15 @@ namespace {
 class BoardEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        char pattern[] = "/tmp/board-tests-XXXXXX";
-        folder_ = mkdtemp(pattern);
-        std::filesystem::create_directories(folder_ / "data" / "audio");
+        folder_ = std::make_unique<testfiles::TempFolder>("board");
+        const std::filesystem::path& program = folder_->Path();
+        std::filesystem::create_directories(program / "data" / "audio");
         for (int i = 0; i < kSoundCount; ++i) {
             std::string name = SoundFileName(static_cast<SoundId>(i));
             name = name.substr(name.rfind('\\') + 1);
-            testfiles::WriteWav((folder_ / "data" / "audio" / name).string());
+            testfiles::WriteWav((program / "data" / "audio" / name).string());
         }
-        Headless::SetProgramFolder(folder_.string());
+        Headless::SetProgramFolder(program.string());
         screen_ = new KScreen();
         screen_->CreateGameWindow(640, 480, 16, true, "Zirp");
         KSystem::FindProgramFolder();
@@ -42,11 +44,11 @@ public:
         FreeSoundSet();
         delete screen_;
         screen_ = nullptr;
-        std::filesystem::remove_all(folder_);
+        folder_.reset();
     }
 
 private:
-    std::filesystem::path folder_;
+    std::unique_ptr<testfiles::TempFolder> folder_;
     KScreen* screen_ = nullptr;
 };
 

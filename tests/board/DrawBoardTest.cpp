@@ -2,13 +2,12 @@
 #include "tests/board/BoardTestSupport.h"
 
 #include <cstdio>
-#include <filesystem>
+#include <functional>
 #include <string>
-
-#include <unistd.h>
 
 #include "kit/KGraphic.h"
 #include "play/PlayAssets.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestFiles.h"
 
 namespace boardtest {
@@ -22,12 +21,16 @@ constexpr Rgb kLitYellow{255, 255, 0};
 constexpr int kGemSide = 40;
 constexpr int kOverlaySide = 10;
 
+// The test's pictures, in a folder removed when the test program ends.
+const testfiles::TempFolder& PictureFolder() {
+    static const testfiles::TempFolder folder("board");
+    return folder;
+}
+
 // An uncompressed 32-bit TGA, stored bottom-up; colourOf(x, y) with y from the top.
 std::string WriteTga(const std::string& name, int width, int height,
                      const std::function<Rgb(int, int)>& colourOf) {
-    // ctest runs tests as parallel processes: the process id keeps their files apart.
-    const std::string path =
-        (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name)).string();
+    const std::string path = PictureFolder().File(name);
     EXPECT_TRUE(testfiles::WriteTga(path, width, height, 32, [&](int x, int y) {
         const Rgb c = colourOf(x, y);
         return testfiles::Rgba{c.r, c.g, c.b, 255};
@@ -39,7 +42,6 @@ KGraphic* SolidPicture(const std::string& name, int width, int height, Rgb colou
     const std::string path = WriteTga(name, width, height, [&](int, int) { return colour; });
     auto* picture = new KGraphic();
     EXPECT_TRUE(picture->LoadPicture(path.c_str(), true, false, true));
-    std::filesystem::remove(path);
     return picture;
 }
 
@@ -206,7 +208,6 @@ TEST_F(DrawBoardTest, TheButtonUnderTheMouseIsLit) {
     });
     PlayAssets::atlas = new KGraphic();
     ASSERT_TRUE(PlayAssets::atlas->LoadPicture(path.c_str(), true, false, true));
-    std::filesystem::remove(path);
 
     struct Case {
         int mouseX, mouseY;

@@ -7,45 +7,21 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "kit/KGraphic.h"
 #include "kit/KScreen.h"
 #include "kit/platform/headless/Headless.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestFiles.h"
 
 namespace kittest {
 
 using testfiles::PixelFunction;
 using testfiles::Rgba;
-
-// A folder of its own for each test, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : "kit";
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        path_ = std::filesystem::temp_directory_path() /
-                ("zirp-kit-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 using testfiles::BmpBytes;
 using testfiles::TgaBytes;
@@ -105,7 +81,7 @@ protected:
         return captions;
     }
 
-    TempDir dir_;
+    testfiles::TempFolder dir_{"kit"};
     KScreen* screen_ = nullptr;
     std::vector<std::unique_ptr<KGraphic>> pictures_;
     bool loaded_ = false;

@@ -12,7 +12,7 @@ protected:
         kittest::WriteWav(wav_);
     }
     void TearDown() override { Headless::Reset(); }
-    kittest::TempDir dir_;
+    testfiles::TempFolder dir_{"kit"};
     std::string wav_;
 };
 

@@ -84,7 +84,7 @@ TEST_F(SystemTest, ErrorBoxAndLinksReachThePlatformUnchanged) {
 }
 
 TEST_F(SystemTest, LoggerWritesFourFilesOnlyWhenOn) {
-    kittest::TempDir dir;
+    testfiles::TempFolder dir{"kit"};
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.Path());
     const char* names[] = {"infos.log", "errors.log", "fatals.log", "debug.log"};

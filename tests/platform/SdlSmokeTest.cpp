@@ -1,6 +1,7 @@
 // The real platform on a real X window (run under Xvfb): open, wait for focus,
 // draw, read back, present, the pointer outside the window, the mixer's channels.
 #include "kit/platform/Platform.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include <SDL_mixer.h>
 #include <SDL_opengl.h>
 
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -111,8 +111,8 @@ TEST(SdlPlatform, WindowDrawsReadsBackAndPresents) {
 
 
 TEST(SdlPlatform, MixerChannelPerSampleAndVolumeMinusOneIgnored) {
-    fs::path folder = fs::temp_directory_path() / ("zirp_mixer_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    testfiles::TempFolder temp("mixer");
+    const fs::path& folder = temp.Path();
     ASSERT_TRUE(testfiles::WriteWav((folder / "a.wav").string(), 4410));  // a tenth of a second
     ASSERT_TRUE(Platform::AudioOpen(44100));
     int a = Platform::SampleLoad((folder / "a.wav").c_str(), false);
@@ -140,7 +140,6 @@ TEST(SdlPlatform, MixerChannelPerSampleAndVolumeMinusOneIgnored) {
     Platform::SampleFree(b);
     Platform::AudioClose();
     EXPECT_FALSE(Platform::ChannelIsPlaying(channelB));
-    fs::remove_all(folder);
 }
 
 }  // namespace

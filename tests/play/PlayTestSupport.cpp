@@ -1,8 +1,6 @@
 // Shared fixture of the play tests.
 #include "PlayTestSupport.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,13 +63,10 @@ Headless::Rgb DistinctColour(int i) {
 }
 
 void PlayTest::SetUp() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     Headless::Reset();
 
-    char pattern[] = "/tmp/zirp-play-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    temp_ = std::make_unique<testfiles::TempFolder>("play");
+    folder_ = temp_->String();
     fs::create_directories(folder_ + "/data");
     const fs::path art = fs::path(ExecutableFolder()) / "data";
     hasArt_ = fs::exists(art / "ingame.tga");
@@ -121,8 +116,7 @@ void PlayTest::TearDown() {
     cursorPicture = nullptr;
     delete screen_;
     screen_ = nullptr;
-    std::error_code ignored;
-    if (!folder_.empty()) fs::remove_all(folder_, ignored);
+    temp_.reset();
 }
 
 void PlayTest::Tap(uint8_t key) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "kit/platform/headless/Headless.h"
 #include "play/PlayState.h"
 #include "tests/support/KitKeys.h"
+#include "tests/support/TempFolder.h"
 
 class KScreen;
 
@@ -84,6 +86,7 @@ private:
     };
     void OnPump();
 
+    std::unique_ptr<testfiles::TempFolder> temp_;
     std::string folder_;
     bool hasArt_ = false;
     std::vector<PendingRelease> releases_;
