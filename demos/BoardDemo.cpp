@@ -18,6 +18,7 @@
 #include "play/PlayAssets.h"
 #include "play/PlayState.h"
 #include "shell/Prefs.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -135,8 +136,8 @@ int main(int argc, char** argv) {
     KGraphic::SetTextureFiltering(true);
     KSystem::FindProgramFolder();
 
-    char pattern[] = "/tmp/board-demo-XXXXXX";
-    const std::filesystem::path folder = mkdtemp(pattern);
+    const testfiles::TempFolder temp("board-demo");
+    const std::filesystem::path& folder = temp.Path();
     const bool gameArt = GameArtPresent();
     if (gameArt)
         LoadGameArt();
@@ -171,7 +172,6 @@ int main(int argc, char** argv) {
     std::printf("frames %d, moves %d, score %u\n", frames, moves, PlayState::score);
 
     FreePictures();
-    std::filesystem::remove_all(folder);
     delete screen;
     return PlayState::score > 0 ? 0 : 1;
 }

@@ -7,10 +7,10 @@
 #include "kit/KSystem.h"
 #include "kit/platform/Platform.h"
 #include "play/GlyphTables.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestFiles.h"
 
 #include <GL/gl.h>
-#include <unistd.h>
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -136,8 +136,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    fs::path folder = fs::temp_directory_path() / ("zirp_kit_demo_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const testfiles::TempFolder temp("kit-demo");
+    const fs::path& folder = temp.Path();
     WriteTile(folder / "tile.tga");
     std::vector<GlyphRecord> dotTable = WriteDotFont(folder / "dots.tga");
 
@@ -145,7 +145,6 @@ int main(int argc, char** argv) {
     if (!screen->CreateGameWindow(kScreenWidth, kScreenHeight, 16, windowed, "Zirp kit demo")) {
         std::fprintf(stderr, "no window or no GL context\n");
         delete screen;
-        fs::remove_all(folder);
         return 1;
     }
     KGraphic::SetTextureFiltering(true);
@@ -188,6 +187,5 @@ int main(int argc, char** argv) {
     delete dots;
     delete tile;
     delete screen;
-    fs::remove_all(folder);
     return 0;
 }

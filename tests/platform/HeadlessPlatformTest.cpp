@@ -2,6 +2,7 @@
 // inactive, recorded audio and the frame it reads back.
 #include "kit/platform/Platform.h"
 #include "kit/platform/headless/Headless.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -19,6 +21,8 @@ class HeadlessTest : public ::testing::Test {
 protected:
     void SetUp() override { Headless::Reset(); }
 };
+// The tests that open the offscreen window, and so make a GL context.
+using HeadlessWindowTest = HeadlessTest;
 
 
 TEST_F(HeadlessTest, VirtualClockDrivesBothClocks) {
@@ -56,7 +60,7 @@ TEST_F(HeadlessTest, PumpTakesOneEventAtATimeAndCallsTheHook) {
     EXPECT_EQ(Platform::MouseY(), 700);
 }
 
-TEST_F(HeadlessTest, WaitWhileInactiveEndsOnFocusWindowLossOrQuit) {
+TEST_F(HeadlessWindowTest, WaitWhileInactiveEndsOnFocusWindowLossOrQuit) {
     bool ready = false;
     Platform::OpenWindow(640, 480, true, "Zirp", nullptr, ready);
     struct Case {
@@ -118,8 +122,8 @@ class HeadlessAudioTest : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        folder = fs::temp_directory_path() / ("zirp_audio_" + std::to_string(::getpid()));
-        fs::create_directories(folder);
+        temp = std::make_unique<testfiles::TempFolder>("audio");
+        folder = temp->Path();
         ASSERT_TRUE(testfiles::WriteWav((folder / "a.wav").string(), 100, 22050));
         ASSERT_TRUE(testfiles::WriteWav((folder / "b.wav").string(), 100, 22050));
         std::ofstream(folder / "broken.wav", std::ios::binary) << "RIFF....WAVEjunk";
@@ -127,9 +131,10 @@ protected:
     }
     void TearDown() override {
         Platform::AudioClose();
-        fs::remove_all(folder);
+        temp.reset();
     }
     std::string Path(const char* name) const { return (folder / name).string(); }
+    std::unique_ptr<testfiles::TempFolder> temp;
     fs::path folder;
 };
 
@@ -188,7 +193,7 @@ TEST_F(HeadlessAudioTest, UnloadableSamplesGiveNoHandleAndPlayNothing) {
     EXPECT_FALSE(Headless::IsAudioOpen());
 }
 
-TEST_F(HeadlessTest, FrameReadsBackExactlyWithOpaqueDestination) {
+TEST_F(HeadlessWindowTest, FrameReadsBackExactlyWithOpaqueDestination) {
     bool ready = false;
     ASSERT_TRUE(Platform::OpenWindow(640, 480, true, "Zirp", nullptr, ready));
     ASSERT_TRUE(ready);

@@ -2,11 +2,11 @@
 // and the link launcher's argument passing.
 #include "kit/platform/Platform.h"
 #include "kit/platform/sdl/SdlShared.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -19,12 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path TempFolder(const char* tag) {
-    fs::path folder = fs::temp_directory_path() / (std::string("zirp_") + tag + "_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    return folder;
-}
-
 // A 24-bit BMP of blue-green-red pixels given bottom row first; the row padding is
 // 0xAA, which must not leak into the picture.
 std::string MakeBmp24(int width, int height, const std::vector<uint8_t>& bgrBottomUp) {
@@ -36,7 +30,8 @@ std::string MakeBmp24(int width, int height, const std::vector<uint8_t>& bgrBott
 }
 
 TEST(DecodeBmp, OddWidthRowsComeOutUnpaddedBottomRowFirst) {
-    fs::path folder = TempFolder("bmp");
+    testfiles::TempFolder temp("bmp");
+    const fs::path& folder = temp.Path();
     // 3 x 2: every pixel distinct, so a sheared row would show.
     std::vector<uint8_t> pixels;
     for (uint8_t i = 0; i < 18; ++i) pixels.push_back(uint8_t(10 + i * 13));
@@ -49,11 +44,11 @@ TEST(DecodeBmp, OddWidthRowsComeOutUnpaddedBottomRowFirst) {
     EXPECT_EQ(width, 3);
     EXPECT_EQ(height, 2);
     EXPECT_EQ(decoded, pixels);
-    fs::remove_all(folder);
 }
 
 TEST(DecodeBmp, FailuresGiveThePlayersMessage) {
-    fs::path folder = TempFolder("badbmp");
+    testfiles::TempFolder temp("badbmp");
+    const fs::path& folder = temp.Path();
     std::ofstream(folder / "empty.bmp", std::ios::binary);
     std::ofstream(folder / "junk.bmp", std::ios::binary) << "BM this is not a picture at all";
     std::string truncated = MakeBmp24(4, 4, std::vector<uint8_t>(48, 7)).substr(0, 60);
@@ -77,7 +72,6 @@ TEST(DecodeBmp, FailuresGiveThePlayersMessage) {
         EXPECT_EQ(failure, c.message);
         EXPECT_TRUE(decoded.empty());
     }
-    fs::remove_all(folder);
 }
 
 TEST(FitFrame, KeepsTheAspectWithCentredBars) {
@@ -101,7 +95,8 @@ TEST(FitFrame, KeepsTheAspectWithCentredBars) {
 }
 
 TEST(SpawnDefaultHandler, PassesTheTargetAsOneUntouchedArgument) {
-    fs::path folder = TempFolder("link");
+    testfiles::TempFolder temp("link");
+    const fs::path& folder = temp.Path();
     fs::path log = folder / "args.txt";
     {
         std::ofstream script(folder / "xdg-open");
@@ -121,7 +116,6 @@ TEST(SpawnDefaultHandler, PassesTheTargetAsOneUntouchedArgument) {
     std::stringstream got;
     got << in.rdbuf();
     EXPECT_EQ(got.str(), "1\n" + target + "\n");
-    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ struct CodedFont {
     }
 };
 
-class DrawingTest : public PlayTest {
+class PlayDrawingTest : public PlayTest {
 protected:
     KBitmapFont* MakeFont(const CodedFont& font, const char* file) {
         EXPECT_TRUE(font.picture.WriteTga(DataPath(file)));
@@ -85,7 +85,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(DrawingTest, ScoreInAnyLength) {
+TEST_F(PlayDrawingTest, ScoreInAnyLength) {
     const CodedFont font(kScoreDigitGlyphs);
     PlayAssets::scoreFont = MakeFont(font, "score.tga");
     for (uint32_t score : {0u, 7u, 1234567u}) {
@@ -98,7 +98,7 @@ TEST_F(DrawingTest, ScoreInAnyLength) {
     PlayAssets::scoreFont = nullptr;
 }
 
-TEST_F(DrawingTest, ClockAsMinutesAndSeconds) {
+TEST_F(PlayDrawingTest, ClockAsMinutesAndSeconds) {
     const CodedFont font(kClockDigitGlyphs);
     PlayAssets::clockFont = MakeFont(font, "clock.tga");
     struct Case {
@@ -117,7 +117,7 @@ TEST_F(DrawingTest, ClockAsMinutesAndSeconds) {
     PlayAssets::clockFont = nullptr;
 }
 
-TEST_F(DrawingTest, HighScoreTableRowsAndValues) {
+TEST_F(PlayDrawingTest, HighScoreTableRowsAndValues) {
     const CodedFont font(kMenuAlphabetGlyphs);
     delete menuFont;
     menuFont = MakeFont(font, "alphabet.tga");
@@ -147,7 +147,7 @@ TEST_F(DrawingTest, HighScoreTableRowsAndValues) {
     ExpectTextRight(font, "7", 360, nameY[8] - 1);
 }
 
-TEST_F(DrawingTest, EachModeDrawsItsCaption) {
+TEST_F(PlayDrawingTest, EachModeDrawsItsCaption) {
     TestPicture sheet(1024, 1024);
     for (int m = 0; m < kGameModeCount; ++m) {
         const Headless::Rgb c = DistinctColour(m + 3);
@@ -171,7 +171,7 @@ TEST_F(DrawingTest, EachModeDrawsItsCaption) {
     PlayAssets::atlas = nullptr;
 }
 
-TEST_F(DrawingTest, TheSpinShowsFortyOneFramesFromTheOldScreenToTheNew) {
+TEST_F(PlayDrawingTest, TheSpinShowsFortyOneFramesFromTheOldScreenToTheNew) {
     TestPicture green(640, 480);
     green.Fill({0, 0, 640, 480}, 0, 255, 0);
     ASSERT_TRUE(green.WriteTga(DataPath("green.tga")));
@@ -218,7 +218,7 @@ TEST_F(DrawingTest, TheSpinShowsFortyOneFramesFromTheOldScreenToTheNew) {
     }
 }
 
-TEST_F(DrawingTest, TheSpinEndsWhenTheWindowIsClosed) {
+TEST_F(PlayDrawingTest, TheSpinEndsWhenTheWindowIsClosed) {
     ClearFrame();
     const int base = Headless::PresentCount();
     Headless::SetPresentHook([&](int count) {
@@ -229,7 +229,7 @@ TEST_F(DrawingTest, TheSpinEndsWhenTheWindowIsClosed) {
     EXPECT_EQ(Headless::PresentCount() - base, 3);
 }
 
-TEST_F(DrawingTest, MouseCursorOverTheFrameOnly) {
+TEST_F(PlayDrawingTest, MouseCursorOverTheFrameOnly) {
     TestPicture arrow(8, 8);
     arrow.Fill({0, 0, 8, 8}, 255, 255, 0);
     ASSERT_TRUE(arrow.WriteTga(DataPath("arrow.tga")));
@@ -256,7 +256,7 @@ TEST_F(DrawingTest, MouseCursorOverTheFrameOnly) {
     }
 }
 
-TEST_F(DrawingTest, TheRedealBannerRunsItsFramesAndRestartsFromTheBeginning) {
+TEST_F(PlayDrawingTest, TheRedealBannerRunsItsFramesAndRestartsFromTheBeginning) {
     int frames = 0;
     StartRedealBanner();
     while (bannerAngle >= 0.0f && frames < 1000) {

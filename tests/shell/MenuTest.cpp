@@ -7,7 +7,7 @@
 #include "shell/MenuAssets.h"
 #include "shell/Shell.h"
 #include "shell/SoundSet.h"
-#include "tests/shell/ShellFixture.h"
+#include "tests/shell/ShellTestSupport.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "shell/Prefs.h"
-#include "tests/shell/ShellFixture.h"
+#include "tests/shell/ShellTestSupport.h"
 
 namespace shelltest {
 namespace {

@@ -1,7 +1,5 @@
 // Shared pieces of the shell's tests.
-#include "tests/shell/ShellFixture.h"
-
-#include <unistd.h>
+#include "tests/shell/ShellTestSupport.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -71,11 +69,9 @@ void WriteTestMenuSheet(const std::string& path) {
 }
 
 void ShellTest::SetUp() {
-    char pattern[] = "/tmp/zirp-shell-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-    programFolder = root + "/program";
-    currentFolder = root + "/current";
+    root = std::make_unique<testfiles::TempFolder>("shell");
+    programFolder = root->File("program");
+    currentFolder = root->File("current");
     std::filesystem::create_directories(programFolder + "/data/audio");
     std::filesystem::create_directories(currentFolder);
     previousCurrent = std::filesystem::current_path().string();
@@ -94,8 +90,7 @@ void ShellTest::TearDown() {
     Headless::SetPresentHook(nullptr);
     Headless::SetPumpHook(nullptr);
     std::filesystem::current_path(previousCurrent);
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
+    root.reset();
 }
 
 void ShellTest::WriteMenuFiles() {

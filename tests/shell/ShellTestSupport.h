@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/support/TempFolder.h"
 
 namespace shelltest {
 
@@ -52,7 +55,8 @@ protected:
     std::string programFolder, currentFolder;
 
 private:
-    std::string root, previousCurrent;
+    std::unique_ptr<testfiles::TempFolder> root;
+    std::string previousCurrent;
 };
 
 }  // namespace shelltest

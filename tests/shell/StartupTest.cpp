@@ -10,7 +10,7 @@
 #include "shell/DialogLayout.h"
 #include "shell/MenuAssets.h"
 #include "shell/Shell.h"
-#include "tests/shell/ShellFixture.h"
+#include "tests/shell/ShellTestSupport.h"
 #include "tests/support/KitKeys.h"
 
 namespace shelltest {
@@ -66,8 +66,10 @@ protected:
         for (const char* table : kTableFiles) EXPECT_EQ(ReadBytes(Program(table)).size(), 324u) << table;
     }
 };
+// The runs that end in the start-up dialog, before any display (and GL context) is made.
+using StartupDialogTest = StartupTest;
 
-TEST_F(StartupTest, QuitInTheDialogWritesOnlyTheWindowMode) {
+TEST_F(StartupDialogTest, QuitInTheDialogWritesOnlyTheWindowMode) {
     struct QuitCase {
         const char* what;
         std::vector<uint8_t> windowModeFile;  // empty: none
@@ -131,7 +133,7 @@ TEST_F(StartupTest, DialogShowsTheStoredChoiceAndOkTakesTheBox) {
     }
 }
 
-TEST_F(StartupTest, HelpOpensTheHelpPageAndTheDialogStaysOpen) {
+TEST_F(StartupDialogTest, HelpOpensTheHelpPageAndTheDialogStaysOpen) {
     Headless::SetDialogScript({kHelp, kHelp, kQuit});
     RunZirp();
     ASSERT_EQ(Headless::OpenedLinks().size(), 2u);
