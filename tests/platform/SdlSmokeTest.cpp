@@ -10,7 +10,9 @@
 #include <SDL_opengl.h>
 
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -143,3 +145,24 @@ TEST(SdlPlatform, MixerChannelPerSampleAndVolumeMinusOneIgnored) {
 }
 
 }  // namespace
+
+// The game's clock (the countdown of a timed game) runs on real milliseconds: over a
+// quarter of a second it keeps to the system's steady clock, read around each of
+// its two readings, whatever the machine's load.
+TEST(SdlPlatform, TicksCountRealMilliseconds) {
+    using std::chrono::steady_clock;
+    const auto ms = [](steady_clock::duration d) {
+        return std::chrono::duration_cast<std::chrono::duration<double, std::milli>>(d).count();
+    };
+    const auto beforeFirst = steady_clock::now();
+    const uint32_t first = Platform::Ticks();
+    const auto afterFirst = steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    const auto beforeLast = steady_clock::now();
+    const uint32_t last = Platform::Ticks();
+    const auto afterLast = steady_clock::now();
+    const double counted = last - first;
+    // Whole milliseconds: each reading may lag the true time by up to one.
+    EXPECT_GE(counted, ms(beforeLast - afterFirst) - 1.0);
+    EXPECT_LE(counted, ms(afterLast - beforeFirst) + 1.0);
+}
