@@ -63,6 +63,10 @@ KScreen::~KScreen() {
     quitRequested = true;
 }
 
+void KScreen::SetWindowScale(int scale) {
+    Platform::SetWindowScale(scale);
+}
+
 bool KScreen::CreateGameWindow(int width, int height, int bitsPerPixel, bool windowed,
                                const char* title, const char* iconPath) {
     bool glReady = false;

@@ -14,6 +14,9 @@ public:
     // file for the window's icon (null: the system's own).
     bool CreateGameWindow(int width, int height, int bitsPerPixel, bool windowed, const char* title,
                           const char* iconPath = nullptr);
+    // The whole-number scale of the next windowed game window (0, the default: the
+    // largest that fits the desktop; 1: width x height as asked).
+    static void SetWindowScale(int scale);
 
     // Presents the frame, handles one event, keeps 14 ms between presents and,
     // when asked, waits while the window is in the background.

@@ -1,22 +1,103 @@
-// Paths beside the program, error boxes, the two clocks and links, over the platform.
+// Where the game's files live, over the platform; the two millisecond clocks,
+// error boxes and links.
 #include "kit/KSystem.h"
+
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "kit/platform/Platform.h"
 
+// The installed data folder as seen from the installed program's folder; the build
+// system sets it from its install layout.
+#ifndef ZIRP_INSTALLED_DATA_FROM_PROGRAM
+#define ZIRP_INSTALLED_DATA_FROM_PROGRAM "../share/zirp"
+#endif
+
 namespace {
+constexpr const char* kUserFolderName = "zirp";
 char programFolder[PATH_MAX] = "";
+char dataFolder[PATH_MAX] = "";
+// Empty while run from the build folder: the player's files then stay beside the program.
+char userFolder[PATH_MAX] = "";
 // Every MakePath writes here; callers use the result before the next call.
 char pathResult[PATH_MAX] = "";
+char userPathResult[PATH_MAX] = "";
 uint64_t counterFrequency = 0;
+
+bool IsFolder(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::is_directory(path, ignored);
+}
+
+void CopyInto(char (&buffer)[PATH_MAX], const std::string& text) {
+    // A folder whose name does not fit names no folder.
+    int length = std::snprintf(buffer, sizeof buffer, "%s", text.c_str());
+    if (length < 0 || static_cast<size_t>(length) >= sizeof buffer) buffer[0] = '\0';
+}
+
+// FOLDER/name into result, the name as the data tables spell it ("data\menu.tga",
+// "/data/s60"); an empty result when the whole path would not fit.
+const char* JoinPath(char (&result)[PATH_MAX], const char* folder, const char* name) {
+    result[0] = '\0';
+    if (name == nullptr) {
+        name = "";
+    }
+    if (name[0] == '\\' || name[0] == ':' || name[0] == '/') {
+        ++name;
+    }
+    int length = std::snprintf(result, sizeof result, "%s/%s", folder, name);
+    // A path cut short would open some other file: too long a path names none.
+    if (length < 0 || static_cast<size_t>(length) >= sizeof result) {
+        result[0] = '\0';
+        return result;
+    }
+    // Only the name is written with backslashes; a backslash in a folder's name here is
+    // an ordinary character of that name.
+    for (char* c = result + std::strlen(folder) + 1; *c != '\0'; ++c) {
+        if (*c == '\\') {
+            *c = '/';
+        }
+    }
+    return result;
+}
+
+void FindFoldersOnce() {
+    if (programFolder[0] == '\0') {
+        KSystem::FindProgramFolder();
+    }
+}
+
+// The folders a file of the player's goes into, made when first needed.
+void MakeFoldersFor(const char* path) {
+    if (path[0] == '\0') return;
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+}
 }  // namespace
 
 void KSystem::FindProgramFolder() {
-    std::string folder = Platform::ExecutableFolder();
-    std::snprintf(programFolder, sizeof programFolder, "%s", folder.c_str());
+    const std::string program = Platform::ExecutableFolder();
+    CopyInto(programFolder, program);
+    const std::string installedData = program + "/" + ZIRP_INSTALLED_DATA_FROM_PROGRAM;
+    const bool dataBeside = IsFolder(program + "/data");
+    // Without data of its own the program reads the installed data folder; should
+    // neither exist, paths stay beside the program and name files that are missing.
+    CopyInto(dataFolder, !dataBeside && IsFolder(installedData + "/data") ? installedData : program);
+    // A build folder is the program folder with data/ beside it and writable by this
+    // user; anything else is an installed game, which writes only to the player's folder.
+    const bool buildFolder = dataBeside && access(program.c_str(), W_OK) == 0;
+    userFolder[0] = '\0';
+    if (!buildFolder) {
+        const std::string perUser = Platform::UserDataFolder(kUserFolderName);
+        // No home to write to: the files stay beside the program, as many as can be written.
+        if (!perUser.empty()) CopyInto(userFolder, perUser);
+    }
     InitPreciseTimer();
 }
 
@@ -24,32 +105,26 @@ const char* KSystem::GetProgramFolder() {
     return programFolder;
 }
 
+bool KSystem::IsInstalled() {
+    FindFoldersOnce();
+    return userFolder[0] != '\0';
+}
+
 const char* KSystem::MakePath(const char* name) {
-    pathResult[0] = '\0';
-    if (programFolder[0] == '\0') {
-        FindProgramFolder();
-    }
-    if (name == nullptr) {
-        name = "";
-    }
-    // Names are written as the data tables spell them ("data\menu.tga", "/data/s60").
-    if (name[0] == '\\' || name[0] == ':' || name[0] == '/') {
-        ++name;
-    }
-    int length = std::snprintf(pathResult, sizeof pathResult, "%s/%s", programFolder, name);
-    // A path cut short would open some other file: too long a path names none.
-    if (length < 0 || static_cast<size_t>(length) >= sizeof pathResult) {
-        pathResult[0] = '\0';
-        return pathResult;
-    }
-    // Only the name is written with backslashes; a backslash in a folder's name here is
-    // an ordinary character of that name.
-    for (char* c = pathResult + std::strlen(programFolder) + 1; *c != '\0'; ++c) {
-        if (*c == '\\') {
-            *c = '/';
-        }
-    }
-    return pathResult;
+    FindFoldersOnce();
+    return JoinPath(pathResult, dataFolder, name);
+}
+
+const char* KSystem::MakeUserPath(const char* name) {
+    if (!IsInstalled()) return JoinPath(userPathResult, programFolder, name);
+    MakeFoldersFor(JoinPath(userPathResult, userFolder, name));
+    return userPathResult;
+}
+
+const char* KSystem::MakeStartFolderPath(const char* name) {
+    if (IsInstalled()) return MakeUserPath(name);
+    CopyInto(userPathResult, name ? name : "");
+    return userPathResult;
 }
 
 void KSystem::ErrorBox(const char* caption, const char* text) {
@@ -73,8 +148,6 @@ uint32_t KSystem::GetPreciseMilliseconds() {
     return static_cast<uint32_t>(scaled / counterFrequency);
 }
 
-void KSystem::OpenLink(const char* target) {
-    if (target != nullptr) {
-        Platform::OpenWithDefaultHandler(target);
-    }
+bool KSystem::OpenLink(const char* target) {
+    return target != nullptr && Platform::OpenWithDefaultHandler(target);
 }

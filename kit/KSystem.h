@@ -1,4 +1,4 @@
-// Small services from the platform: paths beside the program, error boxes,
+// Small services from the platform: where the game's files live, error boxes,
 // two millisecond clocks and opening links.
 #pragma once
 
@@ -6,14 +6,28 @@
 
 class KSystem {
 public:
-    static void FindProgramFolder();                // the executable's folder, once
+    // The executable's folder, and from it where the game's files live. Run from its
+    // build folder (data/ beside a program folder it may write to) everything stays
+    // beside the program; installed, the read-only data comes from the installed data
+    // folder and the player's files go to the per-user folder (~/.local/share/zirp).
+    static void FindProgramFolder();
     static const char* GetProgramFolder();
-    // FOLDER/name with backslashes turned into slashes; one shared buffer that the
-    // next call overwrites.
+    static bool IsInstalled();                      // the player's files are per-user
+    // DATA/name for the game's own read-only files, with backslashes turned into
+    // slashes; one shared buffer that the next call overwrites.
     static const char* MakePath(const char* name);
+    // The same for the player's files (settings, high scores): beside the program
+    // when run from the build folder, in the per-user folder (made on demand) when
+    // installed. Its own buffer, overwritten by the next call.
+    static const char* MakeUserPath(const char* name);
+    // Files kept in the folder the game was started from when run from the build
+    // folder (name as it is), in the per-user folder when installed. Shares
+    // MakeUserPath's buffer.
+    static const char* MakeStartFolderPath(const char* name);
     static void ErrorBox(const char* caption, const char* text);  // modal, OK only
     static uint32_t GetMilliseconds();              // tick count
     static void InitPreciseTimer();
     static uint32_t GetPreciseMilliseconds();       // counter x 1000 / frequency, mod 2^32
-    static void OpenLink(const char* target);       // default handler, no shell
+    // Default handler, no shell; false when no handler could open it.
+    static bool OpenLink(const char* target);
 };

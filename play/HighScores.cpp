@@ -116,7 +116,7 @@ const HighScoreTable defaultHighScores[kGameModeCount] = {
 const char* HighScoreFileName(GameMode mode) { return kFileNames[ModeIndex(mode)]; }
 
 bool LoadHighScoreFile(HighScoreTable& table, const char* fileName) {
-    std::FILE* file = std::fopen(KSystem::MakePath(fileName), "rb");
+    std::FILE* file = std::fopen(KSystem::MakeUserPath(fileName), "rb");
     if (!file) return false;
     uint8_t bytes[kHighScoreFileBytes];
     size_t got = std::fread(bytes, 1, sizeof bytes, file);
@@ -132,7 +132,7 @@ bool SaveHighScoreFile(const HighScoreTable& table, const char* fileName) {
     uint8_t bytes[kHighScoreFileBytes];
     EncodeTable(table, bytes);
     // The old table stays in place until the new one is wholly on disk.
-    return WriteWholeFile(KSystem::MakePath(fileName), bytes, sizeof bytes, ".new");
+    return WriteWholeFile(KSystem::MakeUserPath(fileName), bytes, sizeof bytes, ".new");
 }
 
 void LoadHighScores() {

@@ -1,5 +1,7 @@
 // The game's entry.
 #include "kit/KLogger.h"
+#include "kit/KScreen.h"
+#include "shell/CommandLine.h"
 #include "shell/Shell.h"
 
 namespace {
@@ -7,7 +9,11 @@ namespace {
 KLogger logger(false);
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const CommandLine commandLine = ParseCommandLine(argc, argv);
+    const int status = AnswerCommandLine(commandLine);
+    if (status >= 0) return status;
+    KScreen::SetWindowScale(commandLine.windowScale);
     RunZirp();
     return 0;
 }

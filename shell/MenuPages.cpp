@@ -8,6 +8,7 @@
 #include "kit/KSystem.h"
 #include "play/HighScores.h"
 #include "play/PlayState.h"
+#include "shell/Links.h"
 #include "shell/MenuAssets.h"
 #include "shell/MenuLayout.h"
 #include "shell/Prefs.h"
@@ -105,11 +106,11 @@ void RunCreditsPage(int x, int y, bool button) {
     }
     if (!button) return;
     if (kWebLinkHotSpot.ContainsStrict(x, y)) {
-        KSystem::OpenLink(kMakerWebAddress);
+        OpenLinkOrShowWhere("The web page", kMakerWebAddress);
         KScreen::RequestQuit();
     }
     if (kMailLinkHotSpot.ContainsStrict(x, y)) {
-        KSystem::OpenLink(kMakerMailLink);
+        OpenLinkOrShowWhere("The mail address", kMakerMailLink);
         KScreen::RequestQuit();
     }
 }

@@ -1,5 +1,6 @@
-// The player's settings: the four kept in prefs.raw beside the program, and the
-// window choice kept in fullscreen.stt in the current directory.
+// The player's settings: the four kept in prefs.raw and the window choice kept in
+// fullscreen.stt. Run from the build folder they live beside the program and in the
+// current folder; installed, both in the player's folder (see KSystem).
 #pragma once
 
 #include <cstdint>
@@ -13,8 +14,8 @@ extern int32_t scoreTab;    // GameMode whose table the high-score page shows
 
 extern uint8_t windowed;  // 0 full screen, anything else windowed
 
-void LoadPrefs();        // prefs.raw beside the program
+void LoadPrefs();        // prefs.raw among the player's files
 void SavePrefs();        // written whole through a temporary file
-void LoadWindowMode();   // fullscreen.stt in the current directory
+void LoadWindowMode();   // fullscreen.stt in the folder the game started from
 void SaveWindowMode();
 void ResetPrefs();       // every setting back to its default

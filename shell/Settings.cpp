@@ -1,4 +1,5 @@
-// The settings files: prefs.raw beside the program, fullscreen.stt in the current folder.
+// The settings files: prefs.raw among the player's files (beside the program in a build
+// folder), fullscreen.stt in the folder the game started from (per-user when installed).
 #include <cstdio>
 
 #include "kit/KSystem.h"
@@ -33,7 +34,7 @@ int32_t GetSetting(const uint8_t* bytes) { return static_cast<int32_t>(GetLittle
 }  // namespace
 
 void LoadPrefs() {
-    std::FILE* file = std::fopen(KSystem::MakePath(kPrefsFile), "rb");
+    std::FILE* file = std::fopen(KSystem::MakeUserPath(kPrefsFile), "rb");
     if (!file) return;
     // A short file replaces only the bytes it has; the rest keep their values.
     uint8_t bytes[kPrefsBytes];
@@ -50,11 +51,11 @@ void LoadPrefs() {
 void SavePrefs() {
     uint8_t bytes[kPrefsBytes];
     EncodePrefs(bytes);
-    WriteWholeFile(KSystem::MakePath(kPrefsFile), bytes, sizeof bytes, kTemporarySuffix);
+    WriteWholeFile(KSystem::MakeUserPath(kPrefsFile), bytes, sizeof bytes, kTemporarySuffix);
 }
 
 void LoadWindowMode() {
-    std::FILE* file = std::fopen(kWindowModeFile, "rb");
+    std::FILE* file = std::fopen(KSystem::MakeStartFolderPath(kWindowModeFile), "rb");
     if (!file) return;
     uint8_t value;
     if (std::fread(&value, 1, 1, file) == 1) windowed = value;
@@ -62,5 +63,5 @@ void LoadWindowMode() {
 }
 
 void SaveWindowMode() {
-    WriteWholeFile(kWindowModeFile, &windowed, 1, kTemporarySuffix);
+    WriteWholeFile(KSystem::MakeStartFolderPath(kWindowModeFile), &windowed, 1, kTemporarySuffix);
 }

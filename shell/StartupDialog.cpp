@@ -1,4 +1,4 @@
-// The start-up dialog: the face and controls come from resources/ beside the program.
+// The start-up dialog: the face and controls come from resources/ in the game's data.
 #include "shell/StartupDialog.h"
 
 #include <string>
@@ -6,9 +6,13 @@
 #include "kit/KDialog.h"
 #include "kit/KSystem.h"
 #include "shell/DialogLayout.h"
+#include "shell/Links.h"
 #include "shell/Prefs.h"
 
-void OpenHelpPage() { KSystem::OpenLink(KSystem::MakePath("data\\help\\index.html")); }
+void OpenHelpPage() {
+    const std::string page = KSystem::MakePath("data\\help\\index.html");
+    OpenLinkOrShowWhere("The help page", page.c_str());
+}
 
 bool RunStartupDialog() {
     LoadWindowMode();

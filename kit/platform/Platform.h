@@ -20,6 +20,9 @@ namespace Platform {
 // load, keeps the system's icon.
 bool OpenWindow(int width, int height, bool windowed, const char* title, const char* iconPath,
                 bool& glContextReady);
+// For the next OpenWindow: the whole-number scale of a windowed frame (0: the
+// largest that fits the desktop; 1: the frame's own size).
+void SetWindowScale(int scale);
 // Releases the GL context and the frame target; the window may stay until exit.
 void CloseWindow();
 // The window exists (it can be lost under the headless twin).
@@ -82,10 +85,14 @@ void SpinPause();                  // one turn of a busy wait
 
 // Modal box with an OK button, owned by the window when there is one.
 void ShowMessageBox(const char* caption, const char* text);
-// Opens a link or document with the desktop's default handler, without a shell.
-void OpenWithDefaultHandler(const char* target);
+// Opens a link or document with the desktop's default handler, without a shell;
+// false when there is no handler or it said it failed.
+bool OpenWithDefaultHandler(const char* target);
 // The folder that holds the running executable, without a trailing slash.
 std::string ExecutableFolder();
+// The folder for this user's own files of the named program ($XDG_DATA_HOME/name,
+// by default ~/.local/share/name), without a trailing slash; empty without a home.
+std::string UserDataFolder(const char* program);
 
 // --- Audio --------------------------------------------------------------------------
 

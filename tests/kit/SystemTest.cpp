@@ -1,4 +1,6 @@
-// Paths beside the program, the precise clock, boxes, links and the logger.
+// Where the game's files live, the precise clock, boxes, links and the logger.
+#include <unistd.h>
+
 #include <climits>
 #include <filesystem>
 
@@ -52,6 +54,53 @@ TEST_F(SystemTest, MakePathTakesDeepFoldersAndRefusesToCutAPath) {
     EXPECT_STREQ(KSystem::MakePath(tooLong.c_str()), "");
 }
 
+// The game run from a folder laid out as a build folder, as an installed prefix, or as
+// a build folder it may not write to: where its data and the player's files are.
+TEST_F(SystemTest, PlayersFilesStayInTheBuildFolderAndGoPerUserWhenInstalled) {
+    namespace fs = std::filesystem;
+    kittest::TempDir dir;
+    const std::string home = dir.File("home");
+    Headless::SetUserDataHome(home);
+    struct Case {
+        const char* layout;
+        std::string program, data;  // data: the folder holding data/
+        bool readOnly, installed;
+    } cases[] = {
+        {"build folder", dir.File("build/bin"), dir.File("build/bin"), false, false},
+        {"installed", dir.File("prefix/bin"), dir.File("prefix/bin/") + ZIRP_INSTALLED_DATA_FROM_PROGRAM, false, true},
+        {"read-only build folder", dir.File("copy/bin"), dir.File("copy/bin"), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        fs::create_directories(c.program);
+        fs::create_directories(c.data + "/data");
+        if (c.readOnly) {
+            fs::permissions(c.program, fs::perms::owner_read | fs::perms::owner_exec);
+            // root writes anywhere: a folder it may not write to does not exist for it
+            if (access(c.program.c_str(), W_OK) == 0) continue;
+        }
+        Headless::SetProgramFolder(c.program);
+        KSystem::FindProgramFolder();
+        EXPECT_EQ(KSystem::IsInstalled(), c.installed);
+        EXPECT_EQ(fs::path(KSystem::MakePath("data\\menu.tga")), fs::path(c.data) / "data/menu.tga");
+        const std::string prefs = KSystem::MakeUserPath("prefs.raw");
+        const std::string table = KSystem::MakeUserPath("data\\s60");
+        const std::string windowChoice = KSystem::MakeStartFolderPath("fullscreen.stt");
+        if (c.installed) {
+            EXPECT_EQ(prefs, home + "/zirp/prefs.raw");
+            EXPECT_EQ(table, home + "/zirp/data/s60");
+            EXPECT_TRUE(fs::is_directory(home + "/zirp/data"));  // made, so the table can be saved
+            EXPECT_EQ(windowChoice, home + "/zirp/fullscreen.stt");
+        } else {
+            EXPECT_EQ(prefs, c.program + "/prefs.raw");
+            EXPECT_EQ(table, c.program + "/data/s60");
+            EXPECT_EQ(windowChoice, "fullscreen.stt");  // the folder the game started from
+        }
+        fs::permissions(c.program, fs::perms::owner_all);
+        fs::remove_all(home);
+    }
+}
+
 TEST_F(SystemTest, PreciseMillisecondsCountOnAcrossTheCounterWrap) {
     KSystem::InitPreciseTimer();
     const struct {
@@ -78,7 +127,7 @@ TEST_F(SystemTest, ErrorBoxAndLinksReachThePlatformUnchanged) {
     EXPECT_EQ(Headless::MessageBoxes()[0].caption, "Caption first");
     EXPECT_EQ(Headless::MessageBoxes()[0].text, "then the text");
     const char* link = "mailto:someone@example.org?subject=\"a b\"; rm -rf x";
-    KSystem::OpenLink(link);
+    EXPECT_TRUE(KSystem::OpenLink(link));
     ASSERT_EQ(Headless::OpenedLinks().size(), 1u);
     EXPECT_EQ(Headless::OpenedLinks()[0], link);
 }

@@ -1,5 +1,5 @@
-// Pieces both platforms share: BMP decoding, the letterbox of the scaled frame,
-// and the link launcher's argument passing.
+// Pieces both platforms share: BMP decoding, the letterbox of the scaled frame and
+// the window's scale, the per-user folder, and the link launcher.
 #include "kit/platform/Platform.h"
 #include "kit/platform/sdl/SdlShared.h"
 #include "tests/support/TempFolder.h"
@@ -94,6 +94,80 @@ TEST(FitFrame, KeepsTheAspectWithCentredBars) {
     }
 }
 
+TEST(WindowScale, LargestWholeMultipleWithinNinetyPercentOnceTheDesktopHoldsTwice) {
+    struct Case {
+        int desktopWidth, desktopHeight, scale;
+    } cases[] = {
+        {1920, 1080, 2},  // 1080 x 0.9 = 972 holds 2 x 480, not 3
+        {1280, 1024, 1},  // twice 640 wide, but 90 % is only 1152
+        {1279, 2000, 1},  // less than twice the frame across
+        {2000, 959, 1},   // less than twice the frame down
+        {2560, 1440, 2},
+        {3840, 2160, 4},  // 2160 x 0.9 = 1944 holds 4 x 480
+        {3840, 2400, 4},  // 3840 x 0.9 = 3456 holds only 5 x 640, 2400 x 0.9 = 2160 holds 4 x 480
+        {6400, 4800, 9},  // exactly 90 %
+        {0, 0, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SdlShared::ChooseWindowScale(640, 480, c.desktopWidth, c.desktopHeight), c.scale)
+            << c.desktopWidth << "x" << c.desktopHeight;
+}
+
+TEST(WindowScale, OnlyWholeMultiplesOfTheFrameAreDrawnSharp) {
+    struct Case {
+        SdlShared::Letterbox box;
+        bool sharp;
+    } cases[] = {
+        {{0, 0, 640, 480}, true},    {{0, 0, 1280, 960}, true},  {{240, 0, 1440, 1080}, false},
+        {{0, 0, 1280, 480}, false},  // stretched one way only
+        {{0, 0, 1281, 961}, false},  {{0, 0, 0, 0}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SdlShared::IsWholeMultiple(c.box, 640, 480), c.sharp) << c.box.width << "x" << c.box.height;
+}
+
+TEST(UserDataFolder, FollowsTheBaseDirectoryRules) {
+    struct Case {
+        const char* xdgDataHome;
+        const char* home;
+        std::string folder;
+    } cases[] = {
+        {nullptr, "/home/ann", "/home/ann/.local/share/zirp"},
+        {"", "/home/ann/", "/home/ann/.local/share/zirp"},
+        {"/data/ann/", "/home/ann", "/data/ann/zirp"},
+        {"relative/ignored", "/home/ann", "/home/ann/.local/share/zirp"},  // must be absolute
+        {"/", "/home/ann", "/zirp"},
+        {nullptr, nullptr, ""},
+        {nullptr, "not/absolute", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SdlShared::UserDataFolderFrom(c.xdgDataHome, c.home, "zirp"), c.folder)
+            << (c.xdgDataHome ? c.xdgDataHome : "null") << " " << (c.home ? c.home : "null");
+}
+
+// An xdg-open of the test's own, first on PATH while the launcher runs.
+bool SpawnWithHandler(const fs::path& folder, const std::string& script, const std::string& target) {
+    if (!script.empty()) {
+        std::ofstream(folder / "xdg-open") << script;
+        fs::permissions(folder / "xdg-open", fs::perms::owner_all);
+    }
+    std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    // Without a script of its own the handler is looked for in this folder only: none is found.
+    setenv("PATH", (script.empty() ? folder.string() : folder.string() + ":" + oldPath).c_str(), 1);
+    const bool opened = SdlShared::SpawnDefaultHandler(target.c_str());
+    setenv("PATH", oldPath.c_str(), 1);
+    return opened;
+}
+
+TEST(SpawnDefaultHandler, SaysWhenNothingCouldOpenTheTarget) {
+    fs::path folder = TempFolder("nohandler");
+    EXPECT_FALSE(SpawnWithHandler(folder, "", "/some/page.html"));                       // no xdg-open at all
+    EXPECT_FALSE(SpawnWithHandler(folder, "#!/bin/sh\nexit 3\n", "/some/page.html"));    // no method for it
+    EXPECT_TRUE(SpawnWithHandler(folder, "#!/bin/sh\nexit 0\n", "/some/page.html"));
+    EXPECT_TRUE(SpawnWithHandler(folder, "#!/bin/sh\nexec sleep 5\n", "/some/page.html"));  // a browser stays up
+    fs::remove_all(folder);
+}
+
 TEST(SpawnDefaultHandler, PassesTheTargetAsOneUntouchedArgument) {
     testfiles::TempFolder temp("link");
     const fs::path& folder = temp.Path();
@@ -108,9 +182,9 @@ TEST(SpawnDefaultHandler, PassesTheTargetAsOneUntouchedArgument) {
     setenv("PATH", (folder.string() + ":" + oldPath).c_str(), 1);
 
     const std::string target = "mailto:someone@example.org?subject=a b \"c\" 'd'; $(touch x)";
-    SdlShared::SpawnDefaultHandler(target.c_str());
+    EXPECT_TRUE(SdlShared::SpawnDefaultHandler(target.c_str()));
     setenv("PATH", oldPath.c_str(), 1);
-    // The launcher does not wait: give the child a moment to write its arguments.
+    // The launcher may return while the child still runs: give it a moment to write its arguments.
     for (int i = 0; i < 500 && !fs::exists(log); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(log);
     std::stringstream got;

@@ -244,6 +244,16 @@ TEST_F(MenuTest, CreditsLinksOpenAndEndTheProgramOnlyInsideTheirStrictAreas) {
     EXPECT_TRUE(KScreen::IsQuitRequested());
 }
 
+TEST_F(MenuTest, CreditsLinkThatNoHandlerOpensIsShownBeforeTheProgramEnds) {
+    menuPage = MenuPage::Credits;
+    Headless::SetLinksFail(true);
+    const size_t boxesBefore = Headless::MessageBoxes().size();  // the fixture's missing pictures
+    Frame(250, 398, true);
+    ASSERT_EQ(Headless::MessageBoxes().size(), boxesBefore + 1);
+    EXPECT_NE(Headless::MessageBoxes().back().text.find(kMakerWebAddress), std::string::npos);
+    EXPECT_TRUE(KScreen::IsQuitRequested());
+}
+
 TEST_F(MenuTest, MailLinkCarriesTheSubject) {
     menuPage = MenuPage::Credits;
     Frame(81, 226, true);

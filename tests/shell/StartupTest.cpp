@@ -4,6 +4,7 @@
 
 #include "kit/KControls.h"
 #include "kit/KScreen.h"
+#include "kit/KSystem.h"
 #include "kit/platform/headless/Headless.h"
 #include "play/HighScores.h"
 #include "play/PlayState.h"
@@ -139,6 +140,17 @@ TEST_F(StartupDialogTest, HelpOpensTheHelpPageAndTheDialogStaysOpen) {
     ASSERT_EQ(Headless::OpenedLinks().size(), 2u);
     EXPECT_EQ(Headless::OpenedLinks()[0], Program("data/help/index.html"));
     EXPECT_EQ(Headless::StartupDialogs()[0].result, 0);
+    EXPECT_TRUE(Headless::MessageBoxes().empty());
+}
+
+TEST_F(StartupTest, HelpThatNoHandlerOpensSaysWhereThePageIs) {
+    Headless::SetLinksFail(true);
+    Headless::SetDialogScript({DialogAction::Help, DialogAction::Quit});
+    RunZirp();
+    ASSERT_EQ(Headless::MessageBoxes().size(), 1u);
+    EXPECT_NE(Headless::MessageBoxes()[0].text.find(Program("data/help/index.html")), std::string::npos)
+        << Headless::MessageBoxes()[0].text;
+    EXPECT_EQ(Headless::StartupDialogs()[0].result, 0);  // the dialog stayed up for the Quit
 }
 
 TEST_F(StartupTest, LoadsInItsOrderAndSavesAtShutdown) {
@@ -173,6 +185,38 @@ TEST_F(StartupTest, ShutdownCreatesMissingFilesWithTheDefaults) {
     Run(EscapeOnFirstMenuFrame);
     EXPECT_EQ(ReadBytes(Program("prefs.raw")), (std::vector<uint8_t>{100, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(ReadBytes(Program("data/s60")).size(), 324u);
+}
+
+// Installed: the program's data under the prefix, the player's files per user, read
+// and written in the same formats, and nothing written to the prefix or the current folder.
+TEST_F(StartupTest, AnInstalledGameKeepsThePlayersFilesInTheirOwnFolder) {
+    namespace fs = std::filesystem;
+    const std::string prefix = programFolder + "/../prefix", home = programFolder + "/../home";
+    const std::string bin = prefix + "/bin", data = bin + "/" + ZIRP_INSTALLED_DATA_FROM_PROGRAM;
+    fs::create_directories(bin);
+    fs::create_directories(data + "/data");
+    fs::create_directories(home + "/zirp");
+    const Colour orange = {200, 100, 50};
+    WriteBmp(data + "/data/loading.bmp", 8, 8, orange);
+    const std::vector<uint8_t> prefs = {60, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+    WriteBytes(home + "/zirp/prefs.raw", prefs);
+    WriteBytes(home + "/zirp/fullscreen.stt", {1});
+    Headless::SetProgramFolder(bin);
+    Headless::SetUserDataHome(home);
+    KSystem::FindProgramFolder();
+    Headless::SetDialogScript({DialogAction::ToggleBox, DialogAction::Ok});
+
+    Run(EscapeOnFirstMenuFrame);
+    for (const auto& box : Headless::MessageBoxes())  // the data came from the prefix
+        EXPECT_EQ(box.text.find("loading.bmp"), std::string::npos) << box.text;
+    EXPECT_EQ(ReadBytes(home + "/zirp/prefs.raw"), prefs);
+    EXPECT_EQ(ReadBytes(home + "/zirp/fullscreen.stt"), std::vector<uint8_t>{0});  // full screen ticked
+    for (const char* table : kTableFiles) EXPECT_EQ(ReadBytes(home + "/zirp/" + table).size(), 324u) << table;
+    std::vector<std::string> written;
+    for (const std::string& folder : {prefix, currentFolder, programFolder})
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.is_regular_file()) written.push_back(entry.path().lexically_normal().string());
+    EXPECT_EQ(written, std::vector<std::string>{fs::path(data + "/data/loading.bmp").lexically_normal().string()});
 }
 
 TEST_F(StartupTest, LoadingPictureIsCentredInBothBuffers) {

@@ -89,6 +89,11 @@ void SetSampleDurationMs(uint32_t milliseconds);
 
 // The program folder the platform reports (default: the executable's folder).
 void SetProgramFolder(const std::string& folder);
+// The folder per-user data folders are made in (default: this process's, from
+// XDG_DATA_HOME or HOME); UserDataFolder(name) is FOLDER/name.
+void SetUserDataHome(const std::string& folder);
+// Links and documents given to the default handler are recorded, and then fail.
+void SetLinksFail(bool fail);
 
 // --- Start-up dialog -------------------------------------------------------------------------
 // The dialog answers from a script of player actions, taken in order; a script that

@@ -64,6 +64,8 @@ struct Machine {
     bool audioOpenFails = false;
     uint32_t sampleDurationMs = kDefaultSampleDurationMs;
     std::string programFolder;  // empty: the executable's own
+    std::string userDataFolder;  // empty: this process's own
+    bool linksFail = false;
 };
 Machine machine;
 
@@ -154,6 +156,8 @@ bool OpenWindow(int width, int height, bool, const char*, const char*, bool& glC
     machine.windowDestroyed = false;
     return true;
 }
+
+void SetWindowScale(int) {}  // the headless frame is read as it is drawn, never scaled
 
 void CloseWindow() {
     StopOffscreenGl();
@@ -252,10 +256,18 @@ void ShowMessageBox(const char* caption, const char* text) {
     machine.messageBoxes.push_back({caption ? caption : "", text ? text : ""});
 }
 
-void OpenWithDefaultHandler(const char* target) { machine.openedLinks.push_back(target ? target : ""); }
+bool OpenWithDefaultHandler(const char* target) {
+    machine.openedLinks.push_back(target ? target : "");
+    return !machine.linksFail;
+}
 
 std::string ExecutableFolder() {
     return machine.programFolder.empty() ? SdlShared::ExecutableFolderOfProcess() : machine.programFolder;
+}
+
+std::string UserDataFolder(const char* program) {
+    return machine.userDataFolder.empty() ? SdlShared::UserDataFolderOfProcess(program)
+                                          : machine.userDataFolder + "/" + program;
 }
 
 bool AudioOpen(int) {
@@ -408,5 +420,7 @@ void SetAudioOpenFails(bool fails) { machine.audioOpenFails = fails; }
 void SetSampleDurationMs(uint32_t milliseconds) { machine.sampleDurationMs = milliseconds; }
 
 void SetProgramFolder(const std::string& folder) { machine.programFolder = folder; }
+void SetUserDataHome(const std::string& folder) { machine.userDataFolder = folder; }
+void SetLinksFail(bool fail) { machine.linksFail = fail; }
 
 }  // namespace Headless

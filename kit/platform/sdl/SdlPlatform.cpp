@@ -46,6 +46,7 @@ struct Display {
     // every frame would cost the X server a round trip each time.
     int askedSwapInterval = kNoSwapInterval;
     bool swapIntervalTaken = false;
+    int requestedScale = 0;  // 0: chosen from the desktop
 };
 Display display;
 
@@ -143,7 +144,16 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
     Uint32 flags = 0;
     int windowWidth = width, windowHeight = height;
     SDL_DisplayMode desktop;
-    if (!windowed) {
+    if (windowed) {
+        int scale = display.requestedScale;
+        SDL_Rect usable;
+        if (scale <= 0)
+            scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
+                        ? SdlShared::ChooseWindowScale(width, height, usable.w, usable.h)
+                        : 1;
+        windowWidth = width * scale;
+        windowHeight = height * scale;
+    } else {
         flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
         // Made at the desktop's size from the start: without a window manager to
         // honour the full-screen request, the window would stay at the frame's size.
@@ -178,6 +188,8 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
     }
     return true;
 }
+
+void SetWindowScale(int scale) { display.requestedScale = scale < 0 ? 0 : scale; }
 
 void CloseWindow() {
     if (display.context) {
@@ -306,9 +318,11 @@ void ShowMessageBox(const char* caption, const char* text) {
         std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");  // no desktop to show it on
 }
 
-void OpenWithDefaultHandler(const char* target) { SdlShared::SpawnDefaultHandler(target); }
+bool OpenWithDefaultHandler(const char* target) { return SdlShared::SpawnDefaultHandler(target); }
 
 std::string ExecutableFolder() { return SdlShared::ExecutableFolderOfProcess(); }
+
+std::string UserDataFolder(const char* program) { return SdlShared::UserDataFolderOfProcess(program); }
 
 bool DecodeBmp(const char* path, std::vector<uint8_t>& pixels, int& width, int& height, const char*& failure) {
     return SdlShared::DecodeBmpFile(path, pixels, width, height, failure);

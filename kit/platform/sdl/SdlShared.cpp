@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <thread>
 
 extern char** environ;
@@ -141,6 +143,22 @@ Letterbox FitFrame(int frameWidth, int frameHeight, int windowWidth, int windowH
     return {int((windowWidth - width) / 2), int((windowHeight - height) / 2), int(width), int(height)};
 }
 
+bool IsWholeMultiple(const Letterbox& box, int frameWidth, int frameHeight) {
+    if (frameWidth <= 0 || frameHeight <= 0 || box.width <= 0 || box.height <= 0) return false;
+    return box.width % frameWidth == 0 && box.height % frameHeight == 0 &&
+           box.width / frameWidth == box.height / frameHeight;
+}
+
+int ChooseWindowScale(int frameWidth, int frameHeight, int desktopWidth, int desktopHeight) {
+    if (frameWidth <= 0 || frameHeight <= 0) return 1;
+    if (desktopWidth < 2 * frameWidth || desktopHeight < 2 * frameHeight) return 1;
+    // 90 % in whole numbers: scale x frame <= desktop x 9 / 10.
+    const int64_t byWidth = int64_t(desktopWidth) * 9 / (int64_t(frameWidth) * 10);
+    const int64_t byHeight = int64_t(desktopHeight) * 9 / (int64_t(frameHeight) * 10);
+    const int64_t scale = byWidth < byHeight ? byWidth : byHeight;
+    return scale < 1 ? 1 : int(scale);
+}
+
 void BlitFrameToWindow(const FrameTarget& target, int windowWidth, int windowHeight) {
     if (!target.framebuffer || !target.canBlit) return;
     GLfloat clear[4];
@@ -155,9 +173,10 @@ void BlitFrameToWindow(const FrameTarget& target, int windowWidth, int windowHei
     glClear(GL_COLOR_BUFFER_BIT);  // the bars
     Letterbox box = FitFrame(target.width, target.height, windowWidth, windowHeight);
     fb.bindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer);
-    bool sameSize = box.width == target.width && box.height == target.height;
+    // Whole multiples stay sharp; any other size (a full screen) is smoothed.
+    const bool sharp = IsWholeMultiple(box, target.width, target.height);
     fb.blitFramebuffer(0, 0, target.width, target.height, box.x, box.y, box.x + box.width,
-                       box.y + box.height, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+                       box.y + box.height, GL_COLOR_BUFFER_BIT, sharp ? GL_NEAREST : GL_LINEAR);
 
     fb.bindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
@@ -230,19 +249,56 @@ std::string ExecutableFolderOfProcess() {
     return folder;
 }
 
-void SpawnDefaultHandler(const char* target) {
-    if (!target) return;
+std::string UserDataFolderFrom(const char* xdgDataHome, const char* home, const char* program) {
+    auto withoutTrailingSlashes = [](std::string folder) {
+        while (!folder.empty() && folder.back() == '/') folder.pop_back();
+        return folder;
+    };
+    std::string base;
+    // The base directory specification ignores a relative XDG_DATA_HOME.
+    if (xdgDataHome && xdgDataHome[0] == '/') {
+        base = withoutTrailingSlashes(xdgDataHome);
+    } else if (home && home[0] == '/') {
+        base = withoutTrailingSlashes(home) + "/.local/share";
+    } else {
+        return {};
+    }
+    return base + "/" + (program ? program : "");
+}
+
+std::string UserDataFolderOfProcess(const char* program) {
+    const char* home = std::getenv("HOME");
+    // A service account without HOME still has a home folder in the user database.
+    if (!home || home[0] == '\0') {
+        if (const passwd* user = getpwuid(getuid())) home = user->pw_dir;
+    }
+    return UserDataFolderFrom(std::getenv("XDG_DATA_HOME"), home, program);
+}
+
+bool SpawnDefaultHandler(const char* target) {
+    if (!target) return false;
     std::string argument = target;  // passed as one argument, spaces and quotes untouched
     char program[] = "xdg-open";
     char* argv[] = {program, argument.data(), nullptr};
     pid_t child = 0;
-    if (posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0) return;
+    if (posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0) return false;
+    // xdg-open says at once when nothing on this desktop opens the target; a browser
+    // it started in its place keeps it running, which counts as opened.
+    constexpr int kVerdictWaitMs = 2000, kVerdictPollMs = 20;
+    for (int waited = 0; waited < kVerdictWaitMs; waited += kVerdictPollMs) {
+        int status = 0;
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (done < 0 && errno != EINTR) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kVerdictPollMs));
+    }
     // Reap only our own child, so no other part of the program loses its exit status.
     std::thread([child] {
         int status = 0;
         while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
     }).detach();
+    return true;
 }
 
 }  // namespace SdlShared

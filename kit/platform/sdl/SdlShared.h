@@ -36,13 +36,25 @@ struct Letterbox {
     int x, y, width, height;
 };
 Letterbox FitFrame(int frameWidth, int frameHeight, int windowWidth, int windowHeight);
+// The frame is shown at a whole multiple of its size, so each pixel becomes a square
+// of pixels (copied nearest-neighbour, not blurred).
+bool IsWholeMultiple(const Letterbox& box, int frameWidth, int frameHeight);
+// The scale a window opens at by itself: the largest whole multiple of the frame
+// within 90 % of the usable desktop, once the desktop holds at least twice the frame
+// both ways; 1 otherwise.
+int ChooseWindowScale(int frameWidth, int frameHeight, int desktopWidth, int desktopHeight);
 
 // --- Files and processes -----------------------------------------------------------------
 bool DecodeBmpFile(const char* path, std::vector<uint8_t>& pixels, int& width, int& height,
                    const char*& failure);
 std::string ExecutableFolderOfProcess();
-// Starts xdg-open on the target with an argument vector (no shell), without waiting;
-// the child is reaped in the background.
-void SpawnDefaultHandler(const char* target);
+// The per-user data folder of a program from the environment's values (either may be
+// null): an absolute XDG_DATA_HOME, else HOME/.local/share; empty without either.
+std::string UserDataFolderFrom(const char* xdgDataHome, const char* home, const char* program);
+std::string UserDataFolderOfProcess(const char* program);  // from this process's environment
+// Starts xdg-open on the target with an argument vector (no shell). False when it
+// cannot be started or ends in failure within a moment; one still running then is
+// taken to have opened it and is reaped in the background.
+bool SpawnDefaultHandler(const char* target);
 
 }  // namespace SdlShared

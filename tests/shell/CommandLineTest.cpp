@@ -1,0 +1,84 @@
+// The game's command line: what each line asks for, and what is printed with which status.
+#include "shell/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Action = CommandLine::Action;
+
+CommandLine Parse(std::vector<const char*> arguments) {
+    arguments.insert(arguments.begin(), "zirp");
+    return ParseCommandLine(int(arguments.size()), arguments.data());
+}
+
+TEST(CommandLine, ReadsEachOptionAndRefusesWhatItDoesNotKnow) {
+    struct Case {
+        std::vector<const char*> arguments;
+        Action action;
+        int scale;
+    } cases[] = {
+        {{}, Action::Play, 0},
+        {{"--scale", "1"}, Action::Play, 1},
+        {{"--scale=3"}, Action::Play, 3},
+        {{"--scale", "2", "--scale", "4"}, Action::Play, 4},  // the last one counts
+        {{"--help"}, Action::ShowHelp, 0},
+        {{"-h"}, Action::ShowHelp, 0},
+        {{"--version", "--bogus"}, Action::ShowVersion, 0},  // answered before the rest is read
+        {{"--bogus", "--help"}, Action::Refuse, 0},
+        {{"game.sav"}, Action::Refuse, 0},
+        {{"--scale"}, Action::Refuse, 0},
+        {{"--scale", "0"}, Action::Refuse, 0},
+        {{"--scale", "17"}, Action::Refuse, 0},
+        {{"--scale", "-2"}, Action::Refuse, 0},
+        {{"--scale", "2x"}, Action::Refuse, 0},
+        {{"--scale="}, Action::Refuse, 0},
+        {{"--scale", "99999999999999999999"}, Action::Refuse, 0},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const char* a : c.arguments) line += std::string(a) + " ";
+        const CommandLine parsed = Parse(c.arguments);
+        EXPECT_EQ(parsed.action, c.action) << line;
+        if (c.action == Action::Play) {
+            EXPECT_EQ(parsed.windowScale, c.scale) << line;
+        }
+        if (c.action == Action::Refuse) {
+            EXPECT_FALSE(parsed.problem.empty()) << line;
+        }
+    }
+}
+
+TEST(CommandLine, HelpAndVersionPrintAndSucceedAnUnknownOptionFailsWithUsageOnStderr) {
+    struct Case {
+        std::vector<const char*> arguments;
+        int status;
+        bool usageOnStdout, usageOnStderr;
+        const char* saidOnStderr;
+    } cases[] = {
+        {{"--help"}, 0, true, false, ""},
+        {{"--version"}, 0, false, false, ""},
+        {{"--fullscreen"}, 2, false, true, "unknown option '--fullscreen'"},
+        {{"--scale", "big"}, 2, false, true, "'big'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = AnswerCommandLine(Parse(c.arguments));
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(out.find("Usage: zirp") != std::string::npos, c.usageOnStdout) << out;
+        EXPECT_EQ(err.find("Usage: zirp") != std::string::npos, c.usageOnStderr) << err;
+        EXPECT_NE(err.find(c.saidOnStderr), std::string::npos) << err;
+        if (c.arguments[0] == std::string("--version")) {
+            EXPECT_EQ(out, VersionText());
+        }
+    }
+    EXPECT_EQ(AnswerCommandLine(Parse({"--scale", "2"})), -1);  // left to the game
+}
+
+}  // namespace
