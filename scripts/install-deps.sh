@@ -1,19 +1,45 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing and testing Zirp need,
-# only those that are missing. Uses sudo when not run as root.
+# Installs the Debian packages Zirp needs, only those that are missing.
+#   scripts/install-deps.sh            what building and playing need
+#   scripts/install-deps.sh --test     and what the tests, benchmarks and fuzzers need
+#   scripts/install-deps.sh --package  and what making the Debian package needs
+# As root it installs them; otherwise with sudo where there is sudo, and where there
+# is none it prints the one command to run as root and fails.
 set -euo pipefail
 
+usage() {
+  echo "Usage: $0 [--test] [--package]" >&2
+  exit 2
+}
+
+# Building and playing: the compiler, SDL2, Mesa's OpenGL, the art generator's image
+# writer and fonts, and xdg-open for the help page.
 packages=(
   g++ cmake make pkg-config
   libsdl2-dev libsdl2-mixer-dev
   libgl1-mesa-dri libgl-dev libegl-dev
   libstb-dev fonts-comfortaa fonts-dejavu-core
+  xdg-utils
+)
+# The tests: GoogleTest and Benchmark, a virtual X server and what drives and
+# photographs it, clang's sanitizers, and the desktop files' validators.
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
   clang libclang-rt-14-dev
-  xdg-utils
+  desktop-file-utils appstream
   bc
 )
+# The Debian package: dpkg-shlibdeps finds its dependencies, lintian checks it.
+package_packages=(dpkg-dev file lintian)
+
+for option in "$@"; do
+  case "$option" in
+    --test) packages+=("${test_packages[@]}") ;;
+    --package) packages+=("${package_packages[@]}") ;;
+    *) usage ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do
@@ -26,11 +52,22 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-echo "Installing: ${missing[*]}"
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then
-  sudo_cmd=(sudo)
+install_command="apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+elif command -v sudo >/dev/null; then
+  as_root=(sudo)
+else
+  {
+    echo "Zirp needs these Debian packages, which are not installed: ${missing[*]}"
+    echo "There is no sudo here. Run this one command as root (for example after 'su -'):"
+    echo
+    echo "  $install_command"
+    echo
+    echo "or run $0${*:+ $*} as root; then run this again."
+  } >&2
+  exit 1
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+
+echo "Installing: ${missing[*]}"
+"${as_root[@]}" sh -c "$install_command"

@@ -5,7 +5,8 @@
 # window start a virtual X server each.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" --test
+"$root/scripts/check-build-folder.sh" "$root/build" "$root/build-sanitize"
 # The cores this process may use: nproc counts only those that taskset allows.
 jobs="$(nproc)"
 

@@ -5,7 +5,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -36,16 +42,61 @@ bool IsOurChannel(int channel) {
     return mixer.open && channel >= 0 && size_t(channel) < mixer.channelTaken.size();
 }
 
+bool DebugOutputWanted() {
+    const char* debug = std::getenv("ZIRP_DEBUG");
+    return debug && std::strcmp(debug, "1") == 0;
+}
+
+// The sound libraries report a machine without a sound card in many lines of their own
+// on stderr; they say nothing the player can act on, so they go to /dev/null unless
+// ZIRP_DEBUG=1 asks for them.
+class QuietStderr {
+public:
+    QuietStderr() {
+        if (DebugOutputWanted()) return;
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null < 0) return;
+        std::fflush(stderr);
+        saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (saved_ >= 0) dup2(null, STDERR_FILENO);
+        close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+bool OpenMixer(int frequency) {
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, kOutputChannels, kMixChunkFrames) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 namespace Platform {
 
 bool AudioOpen(int frequency) {
     if (mixer.open) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, kOutputChannels, kMixChunkFrames) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;  // the game goes on silent
+    if (!OpenMixer(frequency)) {
+        // The game goes on silent, and says so once.
+        if (DebugOutputWanted())
+            std::fprintf(stderr, "zirp: no sound device could be opened (%s); the game is silent\n", SDL_GetError());
+        else
+            std::fprintf(stderr, "zirp: no sound device could be opened; the game is silent\n");
+        return false;
     }
     Mix_AllocateChannels(0);  // channels come one per sample as they load
     mixer.channelTaken.clear();
