@@ -8,9 +8,11 @@ for folder in "$@"; do
   owner="$(stat -c %u "$folder")"
   if [ "$owner" != "$(id -u)" ]; then
     name="$(stat -c %U "$folder")"
+    who="$name"
+    [ "$owner" = 0 ] || who="$name or root"
     {
       echo "The build folder $folder belongs to $name, not to $(id -un)."
-      echo "Remove it (as $name or root: rm -rf '$folder') or build as $name."
+      echo "Remove it as $who (rm -rf '$folder'), or build as $name."
     } >&2
     exit 1
   fi
