@@ -145,7 +145,7 @@ TEST_F(StartupDialogTest, HelpOpensTheHelpPageAndTheDialogStaysOpen) {
 
 TEST_F(StartupTest, HelpThatNoHandlerOpensSaysWhereThePageIs) {
     Headless::SetLinksFail(true);
-    Headless::SetDialogScript({DialogAction::Help, DialogAction::Quit});
+    Headless::SetDialogScript({kHelp, kQuit});
     RunZirp();
     ASSERT_EQ(Headless::MessageBoxes().size(), 1u);
     EXPECT_NE(Headless::MessageBoxes()[0].text.find(Program("data/help/index.html")), std::string::npos)
@@ -204,7 +204,7 @@ TEST_F(StartupTest, AnInstalledGameKeepsThePlayersFilesInTheirOwnFolder) {
     Headless::SetProgramFolder(bin);
     Headless::SetUserDataHome(home);
     KSystem::FindProgramFolder();
-    Headless::SetDialogScript({DialogAction::ToggleBox, DialogAction::Ok});
+    Headless::SetDialogScript({kToggleBox, kOk});
 
     Run(EscapeOnFirstMenuFrame);
     for (const auto& box : Headless::MessageBoxes())  // the data came from the prefix
