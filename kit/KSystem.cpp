@@ -88,7 +88,12 @@ void KSystem::FindProgramFolder() {
     const bool dataBeside = IsFolder(program + "/data");
     // Without data of its own the program reads the installed data folder; should
     // neither exist, paths stay beside the program and name files that are missing.
-    CopyInto(dataFolder, !dataBeside && IsFolder(installedData + "/data") ? installedData : program);
+    std::error_code unresolved;
+    const std::filesystem::path resolved = std::filesystem::canonical(installedData, unresolved);
+    // Named without "bin/..": the player may be shown where a file is.
+    CopyInto(dataFolder, !dataBeside && IsFolder(installedData + "/data")
+                             ? (unresolved ? installedData : resolved.string())
+                             : program);
     // A build folder is the program folder with data/ beside it and writable by this
     // user; anything else is an installed game, which writes only to the player's folder.
     const bool buildFolder = dataBeside && access(program.c_str(), W_OK) == 0;

@@ -13,13 +13,14 @@ usage() {
 }
 
 # Building and playing: the compiler, SDL2, Mesa's OpenGL, the art generator's image
-# writer and fonts, and xdg-open for the help page.
+# writer and fonts, xdg-open for the help page, and the X server's own fonts that
+# SDL's message boxes are written in (without them no box can be shown).
 packages=(
   g++ cmake make pkg-config
   libsdl2-dev libsdl2-mixer-dev
   libgl1-mesa-dri libgl-dev libegl-dev
   libstb-dev fonts-comfortaa fonts-dejavu-core
-  xdg-utils
+  xdg-utils xfonts-base
 )
 # The tests: GoogleTest and Benchmark, a virtual X server and what drives and
 # photographs it, clang's sanitizers, and the desktop files' validators.

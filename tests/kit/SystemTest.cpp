@@ -82,7 +82,7 @@ TEST_F(SystemTest, PlayersFilesStayInTheBuildFolderAndGoPerUserWhenInstalled) {
         Headless::SetProgramFolder(c.program);
         KSystem::FindProgramFolder();
         EXPECT_EQ(KSystem::IsInstalled(), c.installed);
-        EXPECT_EQ(fs::path(KSystem::MakePath("data\\menu.tga")), fs::path(c.data) / "data/menu.tga");
+        EXPECT_EQ(std::string(KSystem::MakePath("data\\menu.tga")), fs::canonical(c.data).string() + "/data/menu.tga");
         const std::string prefs = KSystem::MakeUserPath("prefs.raw");
         const std::string table = KSystem::MakeUserPath("data\\s60");
         const std::string windowChoice = KSystem::MakeStartFolderPath("fullscreen.stt");
