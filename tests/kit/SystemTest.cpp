@@ -58,7 +58,7 @@ TEST_F(SystemTest, MakePathTakesDeepFoldersAndRefusesToCutAPath) {
 // a build folder it may not write to: where its data and the player's files are.
 TEST_F(SystemTest, PlayersFilesStayInTheBuildFolderAndGoPerUserWhenInstalled) {
     namespace fs = std::filesystem;
-    kittest::TempDir dir;
+    testfiles::TempFolder dir{"places"};
     const std::string home = dir.File("home");
     Headless::SetUserDataHome(home);
     struct Case {

@@ -160,12 +160,12 @@ bool SpawnWithHandler(const fs::path& folder, const std::string& script, const s
 }
 
 TEST(SpawnDefaultHandler, SaysWhenNothingCouldOpenTheTarget) {
-    fs::path folder = TempFolder("nohandler");
+    testfiles::TempFolder temp("nohandler");
+    const fs::path& folder = temp.Path();
     EXPECT_FALSE(SpawnWithHandler(folder, "", "/some/page.html"));                       // no xdg-open at all
     EXPECT_FALSE(SpawnWithHandler(folder, "#!/bin/sh\nexit 3\n", "/some/page.html"));    // no method for it
     EXPECT_TRUE(SpawnWithHandler(folder, "#!/bin/sh\nexit 0\n", "/some/page.html"));
     EXPECT_TRUE(SpawnWithHandler(folder, "#!/bin/sh\nexec sleep 5\n", "/some/page.html"));  // a browser stays up
-    fs::remove_all(folder);
 }
 
 TEST(SpawnDefaultHandler, PassesTheTargetAsOneUntouchedArgument) {
