@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "board/Board.h"
+#include "board/BoardLocal.h"
 #include "board/Random.h"
 #include "play/PlayState.h"
 #include "shell/Prefs.h"

@@ -1,9 +1,32 @@
-// The 12 x 8 board, its cells and every rule of play that works on it.
+// The 12 x 8 board and its cells, and the four calls the rest of the game makes:
+// deal a board, run its rules once a frame, run the button bar alone (while
+// paused), draw it. The rules themselves are in BoardLocal.h.
+//
+// The road of one move, one step of RunBoardRules a frame each:
+// 1. Press: HandleBoardInput takes a press only while the game is not over and the
+//    board is at rest (no top-row gem growing in, nothing moving, nothing resizing);
+//    a board at rest without moves is re-dealt first (not when relaxed). The press
+//    toggles its cell's pick; with two picks TryExchange tries them: outside relaxed
+//    mode the exchange must make a run on the scratch board (TrialExchange), and
+//    only neighbours start to move.
+// 2. Exchange: StepExchange slides the pair 7 px a frame, holding while the top row
+//    grows in or a gem falls; after 6 frames their kinds and specials swap.
+// 3. Clear: ClearRuns, on a board at rest, starts every cell of every run vanishing
+//    (ClearCell, which also fires its special) and scores the search.
+// 4. Vanish: AnimateCells shrinks each cleared gem by 0.025 a frame; at 0 its cell is
+//    empty (41 frames).
+// 5. Fall: StepFalling moves each gem over an empty cell down 7 px a frame, one cell
+//    in 6 frames, and only full-size gems fall.
+// 6. Refill: RefillTopRow, while nothing moves, deals new gems into the empty
+//    top-row cells; they grow in by 0.1 a frame.
+// 7. Next search: at rest again, ClearRuns searches again (a cascade scores again);
+//    with no run left, HandleBoardInput waits for the next press.
 #pragma once
 
 #include <cstdint>
 
-using GemKind = int16_t;  // 0..6
+constexpr int kGemKindCount = 7;  // gem colours on the board and pictures of them
+using GemKind = int16_t;          // 0..kGemKindCount - 1
 
 enum class SpecialKind : int32_t {
     None = 0,        // plain gem
@@ -46,44 +69,16 @@ struct Board {
     const Cell& At(int column, int row) const { return cells[row * kBoardColumns + column]; }
 };
 
-extern Board board;         // the board in play
-extern Board scratchBoard;  // copy for trial exchanges
+extern Board board;  // the board in play
 
-// --- Model and new boards -------------------------------------------------------
-void NewBoard(bool newGame);  // deals a board without runs and starts a free hint
-bool BreakFirstRun();         // replaces the middle gem of the first run found
-bool IsRun(int c1, int r1, int c2, int r2, int c3, int r3);
-bool IsScratchRun(int c1, int r1, int c2, int r2, int c3, int r3);
-bool IsTopRowAppearing();
-bool IsAnyGemResizing();
-bool IsBoardMoving();
-bool IsAnyGemFalling();
-
-// --- Clockwork, once per frame in this order ------------------------------------
-void AnimateCells();      // scale and hint pulse of every cell
-void StepFalling();       // every fall by one frame
-void RefillTopRow();      // new gems into empty top-row cells when nothing moves
-void StepExchange();      // the running exchange by one frame
-void HandleBoardInput();  // the player's presses on the board
-void ClearRuns();         // on a board at rest: clears and scores all runs
-void UpdateButtonBar();   // the bar under the board: hover, new game, hint, leave
-void RunBoardRules();     // all seven above, once, in that order
-
-void ClearCell(int column, int row);  // starts a cell vanishing and fires its special
-
-// --- Exchange ---------------------------------------------------------------------
-void TryExchange();
-bool TrialExchange(int c1, int r1, int c2, int r2);
-
-// --- Moves and hints ----------------------------------------------------------------
-void ExchangeOnScratch(int c1, int r1, int c2, int r2);
-bool ScratchHasRun();
-bool CellHasMove(int column, int row);
-bool AnyMovePossible();
-void ShowHint();
-
-// --- Specials --------------------------------------------------------------------------
-void FireSpecial(int blast, int column, int row);  // 1 bomb, 2 row, 3 column
-
-// --- Drawing ------------------------------------------------------------------------------
+// Deals a board without runs at the difficulty's gem kinds and starts its free hint;
+// clears the leave request and the game-over overlay, and with newGame also the
+// score and the mode's clock.
+void NewBoard(bool newGame);
+// Every rule of the board once, in the frame's fixed order: the clockwork, the
+// player's presses, the search for runs and the button bar.
+void RunBoardRules();
+// The bar under the board alone: hover, new game, hint, leave (also while paused).
+void UpdateButtonBar();
+// The board's gems, specials, selection and hint pulse, at the board's place.
 void DrawBoard();

@@ -1,11 +1,47 @@
-// What the board's own source files share: the rule constants, the table of the
-// 152 run windows and the helpers between the files.
+// What the board's own source files and its tests share: every rule of play, the
+// rule constants, the table of the 152 run windows and the helpers between the files.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "board/Board.h"
+
+extern Board scratchBoard;  // copy for trial exchanges
+
+// --- Model and new boards -------------------------------------------------------
+bool BreakFirstRun();         // replaces the middle gem of the first run found
+bool IsRun(int c1, int r1, int c2, int r2, int c3, int r3);
+bool IsScratchRun(int c1, int r1, int c2, int r2, int c3, int r3);
+bool IsTopRowAppearing();
+bool IsAnyGemResizing();
+bool IsBoardMoving();
+bool IsAnyGemFalling();
+
+// --- Clockwork, once per frame in this order (RunBoardRules) ---------------------
+void AnimateCells();      // scale and hint pulse of every cell
+void StepFalling();       // every fall by one frame
+void RefillTopRow();      // new gems into empty top-row cells when nothing moves
+void StepExchange();      // the running exchange by one frame
+void HandleBoardInput();  // the player's presses on the board
+void ClearRuns();         // on a board at rest: clears and scores all runs
+// ... then UpdateButtonBar (Board.h).
+
+void ClearCell(int column, int row);  // starts a cell vanishing and fires its special
+
+// --- Exchange ---------------------------------------------------------------------
+void TryExchange();
+bool TrialExchange(int c1, int r1, int c2, int r2);
+
+// --- Moves and hints ----------------------------------------------------------------
+void ExchangeOnScratch(int c1, int r1, int c2, int r2);
+bool ScratchHasRun();
+bool CellHasMove(int column, int row);
+bool AnyMovePossible();
+void ShowHint();
+
+// --- Specials --------------------------------------------------------------------------
+void FireSpecial(int blast, int column, int row);  // 1 bomb, 2 row, 3 column
 
 // --- Rule constants --------------------------------------------------------------------
 inline constexpr float kGrowthRatePerFrame = 0.1f;     // a new gem: 10 frames from 0 to 1

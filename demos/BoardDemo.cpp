@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "board/BoardLocal.h"
 #include "board/Random.h"
 #include "kit/KGraphic.h"
 #include "kit/KScreen.h"

@@ -2,10 +2,10 @@
 // freed at its end by PlayGame.
 #pragma once
 
+#include "board/Board.h"
+
 class KGraphic;
 class KBitmapFont;
-
-constexpr int kGemKindCount = 7;
 
 namespace PlayAssets {
 extern KGraphic* atlas;               // data\ingame.tga: background and cut-outs

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "board/BoardLocal.h"
 #include "kit/platform/headless/Headless.h"
 #include "shell/SoundSet.h"
 
