@@ -1,8 +1,9 @@
-// The three buttons under the board. Their lit pictures lie 480 pixels lower on
+// The three buttons under the board. Their lit pictures lie kLitOffsetPx lower on
 // the play-screen atlas; the art generator draws into these same rectangles.
 #pragma once
 
 #include "kit/KRect.h"
+#include "shell/ScreenSize.h"
 
 enum class ButtonAction : int32_t { NewGame = 0, Hint = 1, Leave = 2 };
 
@@ -10,8 +11,6 @@ struct BarButton {
     KRect rect;  // screen rectangle, both corners inclusive
     ButtonAction action;
 };
-
-inline constexpr int kLitOffsetPx = 480;  // lit forms lie this far below on a sheet
 
 inline constexpr BarButton kBarButtons[] = {
     {{70, 438, 170, 465}, ButtonAction::NewGame},

@@ -47,7 +47,7 @@ struct Menu {
     void Base(int openItem) {
         KGraphic::SetView(0, 0, 0, 1, true);
         sheet->Blit(0, 0, 640, 480, 0, 0);
-        if (openItem >= 0) BlitLit(*sheet, kMenuItems[openItem].rect, kMenuLitOffsetPx);
+        if (openItem >= 0) BlitLit(*sheet, kMenuItems[openItem].rect, kLitOffsetPx);
     }
     void Cursor(int x, int y) { BlitWhole(*cursor, x - 3, y - 3); }
 };
@@ -132,7 +132,7 @@ void MenuScreens() {
     BlitRect(*m.sheet, kModeMarks[0].sheetRect, kModeMarks[0].x, kModeMarks[0].y);
     BlitRect(*m.sheet, kDifficultyMarks[2].sheetRect, kDifficultyMarks[2].x, kDifficultyMarks[2].y);
     BlitRect(*m.sheet, kPlayButtonLitSheetRect, kPlayButtonLitX, kPlayButtonLitY);
-    BlitLit(*m.sheet, kMenuItems[3].rect, kMenuLitOffsetPx);
+    BlitLit(*m.sheet, kMenuItems[3].rect, kLitOffsetPx);
     m.Cursor(489, 362);
     Save("menu_play_hover");
 

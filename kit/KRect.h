@@ -13,6 +13,6 @@ struct KRect {
     constexpr bool ContainsStrict(int x, int y) const {
         return x > x1 && x < x2 && y > y1 && y < y2;
     }
-    // The same rectangle moved down by dy (lit forms lie 480 pixels lower on a sheet).
+    // The same rectangle moved down by dy (to a lit form lower on the same sheet).
     constexpr KRect Lowered(int dy) const { return {x1, y1 + dy, x2, y2 + dy}; }
 };

@@ -1,18 +1,17 @@
 // Where everything of the menu lies on the screen and on the menu sheet
 // (data\menu.tga). The art generator draws into these same rectangles.
-// The lit form of a screen rectangle lies 480 pixels lower on the sheet.
+// The lit form of a screen rectangle lies kLitOffsetPx lower on the sheet.
 #pragma once
 
 #include <cstdint>
 
 #include "kit/KRect.h"
+#include "shell/ScreenSize.h"
 
 enum class MenuPage : int32_t { Setup = 0, Panel = 1, Options = 2, Scores = 3, Credits = 4, Quitting = 5 };
 enum class MenuResult : int32_t {
     None = 0, Play = 1, PanelPage = 2, CreditsPage = 3, OptionsPage = 4, ScoresPage = 5, Quit = 10,
 };
-
-inline constexpr int kMenuLitOffsetPx = 480;
 
 struct MenuItem {
     KRect rect;  // screen rectangle, inclusive

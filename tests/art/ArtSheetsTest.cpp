@@ -73,7 +73,7 @@ std::vector<Cut> AllCuts() {
         {"data/ingame.tga", "pause panel", kPausePanelAtlasRect, Content::Opaque},
         {"data/ingame.tga", "re-deal banner", kRedealBannerAtlasRect, Content::Blended},
     };
-    for (const MenuItem& m : kMenuItems) cuts.push_back({"data/menu.tga", "lit menu item", Source(m.rect.Lowered(kMenuLitOffsetPx)), Content::Opaque});
+    for (const MenuItem& m : kMenuItems) cuts.push_back({"data/menu.tga", "lit menu item", Source(m.rect.Lowered(kLitOffsetPx)), Content::Opaque});
     for (const SheetMark& m : kModeMarks) cuts.push_back({"data/menu.tga", "mode mark", m.sheetRect, Content::Opaque});
     for (const SheetMark& m : kDifficultyMarks) cuts.push_back({"data/menu.tga", "difficulty mark", m.sheetRect, Content::Opaque});
     for (const ScoreTab& t : kScoreTabs) cuts.push_back({"data/menu.tga", "lit score tab", t.litSheet, Content::Opaque});
@@ -107,7 +107,7 @@ TEST(ArtSheets, LitFormsDifferFromWhatTheyCover) {
     };
     std::vector<Pair> pairs;
     for (const MenuItem& m : kMenuItems)
-        pairs.push_back({"data/menu.tga", "menu item", Source(m.rect.Lowered(kMenuLitOffsetPx)), Source(m.rect)});
+        pairs.push_back({"data/menu.tga", "menu item", Source(m.rect.Lowered(kLitOffsetPx)), Source(m.rect)});
     pairs.push_back({"data/menu.tga", "play button", kPlayButtonLitSheetRect,
                      At(kPlayButtonLitX, kPlayButtonLitY, kPlayButtonLitSheetRect)});
     pairs.push_back({"data/menu.tga", "setup page", kSetupPageSheetRect, At(kSetupPageX, kSetupPageY, kSetupPageSheetRect)});

@@ -56,7 +56,7 @@ Colour TabColour(int tab) { return {uint8_t(10 + 60 * tab), 250, 10}; }
 
 void WriteTestMenuSheet(const std::string& path) {
     std::vector<Fill> fills;
-    for (const MenuItem& item : kMenuItems) fills.push_back(FillOf(item.rect.Lowered(kMenuLitOffsetPx), kLitItem));
+    for (const MenuItem& item : kMenuItems) fills.push_back(FillOf(item.rect.Lowered(kLitOffsetPx), kLitItem));
     fills.push_back(FillOf(kPlayButtonLitSheetRect, {200, 200, 0}));
     fills.push_back(FillOf(kSetupPageSheetRect, {0, 120, 0}));
     fills.push_back(FillOf(kPanelPage.sheetRect, {128, 64, 0}));

@@ -1,4 +1,4 @@
-// The menu sheet (plain screen, lit screen 480 pixels lower, the pages beside
+// The menu sheet (plain screen, lit screen kLitOffsetPx lower, the pages beside
 // them) and the credits picture.
 #include <algorithm>
 #include <cmath>
@@ -284,7 +284,7 @@ Canvas MakeMenuSheet() {
     lit.Draw(SetupContent(true), 0, 0);
     DrawMarks(lit, true);
     sheet.CopyFrom(plain, 0, 0);
-    sheet.CopyFrom(lit, 0, kMenuLitOffsetPx);
+    sheet.CopyFrom(lit, 0, kLitOffsetPx);
 
     sheet.CopyFrom(PanelPage(base), kPanelPage.sheetRect.x1, kPanelPage.sheetRect.y1);
     sheet.CopyFrom(OptionsPage(base, false), kOptionsPage.sheetRect.x1, kOptionsPage.sheetRect.y1);
