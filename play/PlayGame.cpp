@@ -1,6 +1,4 @@
 // One game: set-up, the frame in its fixed order, the pause screen, teardown.
-#include <cstdio>
-
 #include "board/Board.h"
 #include "board/Random.h"
 #include "kit/KBitmapFont.h"
@@ -14,6 +12,7 @@
 #include "play/Play.h"
 #include "play/PlayAssets.h"
 #include "play/PlayLayout.h"
+#include "shell/DataFiles.h"
 #include "shell/GameFiles.h"
 #include "shell/MouseCursor.h"
 #include "shell/Transition.h"
@@ -30,27 +29,23 @@ void Destroy(T*& object) {
 
 // What the transition needs, and the two overlays.
 void LoadFirstPlayAssets(GameMode mode) {
-    PlayAssets::atlas = LoadGamePicture("data\\ingame.tga");
-    PlayAssets::gameOverPicture = LoadGamePicture("data\\gameover.tga");
+    PlayAssets::atlas = LoadGamePicture(DataFiles::kPlayAtlas);
+    PlayAssets::gameOverPicture = LoadGamePicture(DataFiles::kGameOver);
     PlayAssets::nameEntryPicture =
-        LoadGamePicture(mode == GameMode::Relaxed ? "data\\enternamer.tga" : "data\\entername.tga");
+        LoadGamePicture(mode == GameMode::Relaxed ? DataFiles::kNameEntryRelaxed : DataFiles::kNameEntry);
 }
 
 void LoadRemainingPlayAssets() {
-    for (int k = 0; k < kGemKindCount; ++k) {
-        char fileName[40];
-        std::snprintf(fileName, sizeof fileName, "data\\gems\\default\\gem0%i.tga", k + 1);
-        PlayAssets::gemPictures[k] = LoadGamePicture(fileName);
-    }
-    PlayAssets::selectionFrame = LoadGamePicture("data\\select.tga");
-    PlayAssets::clockFont = new KBitmapFont(KSystem::MakePath("data\\timenmb.tga"), kClockDigitGlyphs);
-    PlayAssets::scoreFont = new KBitmapFont(KSystem::MakePath("data\\numbers.tga"), kScoreDigitGlyphs);
+    for (int k = 0; k < kGemKindCount; ++k) PlayAssets::gemPictures[k] = LoadGamePicture(DataFiles::kGems[k]);
+    PlayAssets::selectionFrame = LoadGamePicture(DataFiles::kSelectionFrame);
+    PlayAssets::clockFont = new KBitmapFont(KSystem::MakePath(DataFiles::kClockFont), kClockDigitGlyphs);
+    PlayAssets::scoreFont = new KBitmapFont(KSystem::MakePath(DataFiles::kScoreFont), kScoreDigitGlyphs);
     // The button bar cuts its lit buttons from the atlas itself.
-    PlayAssets::bombOverlay = LoadGamePicture("data\\bomb.tga");
-    PlayAssets::rowOverlay = LoadGamePicture("data\\horiz.tga");
-    PlayAssets::columnOverlay = LoadGamePicture("data\\verti.tga");
-    PlayAssets::questionOverlay = LoadGamePicture("data\\question.tga");
-    PlayAssets::crossOverlay = LoadGamePicture("data\\xzap.tga");
+    PlayAssets::bombOverlay = LoadGamePicture(DataFiles::kBombOverlay);
+    PlayAssets::rowOverlay = LoadGamePicture(DataFiles::kRowOverlay);
+    PlayAssets::columnOverlay = LoadGamePicture(DataFiles::kColumnOverlay);
+    PlayAssets::questionOverlay = LoadGamePicture(DataFiles::kQuestionOverlay);
+    PlayAssets::crossOverlay = LoadGamePicture(DataFiles::kCrossOverlay);
 }
 
 void DrawBackground() {

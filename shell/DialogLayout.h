@@ -38,10 +38,3 @@ inline constexpr KRect DialogPartRect(int control, int state) {
     return {control * kDialogPartCellW, state * kDialogPartCellH,
             control * kDialogPartCellW + r.Width(), state * kDialogPartCellH + r.Height()};
 }
-
-// Files beside the program, made by the art generator.
-inline constexpr const char* kDialogFaceFile = "resources/dialogface.bmp";    // whole face, 24-bit
-inline constexpr const char* kDialogPartsFile = "resources/dialogparts.bmp";  // control states, 24-bit
-inline constexpr const char* kDialogBitmapFile = "resources/dialog.bmp";      // the 160 x 120 picture
-// The dialog's and the display's window icon: 64 x 64, 32-bit with alpha.
-inline constexpr const char* kIconFile = "resources/icon.bmp";

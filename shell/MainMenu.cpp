@@ -9,6 +9,7 @@
 #include "play/GlyphTables.h"
 #include "play/Play.h"
 #include "play/PlayState.h"
+#include "shell/DataFiles.h"
 #include "shell/GameFiles.h"
 #include "shell/MenuAssets.h"
 #include "shell/MenuPages.h"
@@ -23,7 +24,7 @@ constexpr MenuPage kStartPage = MenuPage::Setup;
 constexpr int kMenuItemCount = static_cast<int>(sizeof kMenuItems / sizeof kMenuItems[0]);
 
 void BlitLit(const KRect& screen) {
-    const KRect sheet = screen.Lowered(kMenuLitOffsetPx);
+    const KRect sheet = screen.Lowered(kLitOffsetPx);
     menuPicture->Blit(sheet.x1, sheet.y1, sheet.x2, sheet.y2, screen.x1, screen.y1);
 }
 
@@ -55,9 +56,9 @@ void ResetMenuState() {
 }
 
 void LoadMenuAssets() {
-    menuPicture = LoadGamePicture("data\\menu.tga");
-    creditsPicture = LoadGamePicture("data\\credits.tga");
-    if (!menuFont) menuFont = new KBitmapFont(KSystem::MakePath("data\\highscalp.tga"), kMenuAlphabetGlyphs);
+    menuPicture = LoadGamePicture(DataFiles::kMenuSheet);
+    creditsPicture = LoadGamePicture(DataFiles::kCredits);
+    if (!menuFont) menuFont = new KBitmapFont(KSystem::MakePath(DataFiles::kMenuFont), kMenuAlphabetGlyphs);
 }
 
 void FreeMenuAssets() {

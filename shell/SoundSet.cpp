@@ -3,18 +3,12 @@
 
 #include "kit/KSample.h"
 #include "kit/KSystem.h"
+#include "shell/DataFiles.h"
 #include "shell/Prefs.h"
 
 KSample* soundSet[kSoundCount] = {};
 
 namespace {
-// In SoundId order.
-constexpr const char* kSoundFiles[kSoundCount] = {
-    "data\\audio\\click.wav",   "data\\audio\\good.wav",   "data\\audio\\zirp.wav",
-    "data\\audio\\hint.wav",    "data\\audio\\nohint.wav", "data\\audio\\thunder.wav",
-    "data\\audio\\bomb.wav",    "data\\audio\\lifeup.wav",
-};
-
 int VolumeFor(SoundLevel level) {
     switch (level) {
         case SoundLevel::Double: return 2 * Prefs::volume;
@@ -26,12 +20,12 @@ int VolumeFor(SoundLevel level) {
 }
 }  // namespace
 
-const char* SoundFileName(SoundId id) { return kSoundFiles[static_cast<int>(id)]; }
+const char* SoundFileName(SoundId id) { return DataFiles::kSounds[static_cast<int>(id)]; }
 
 void LoadSoundSet() {
     for (int i = 0; i < kSoundCount; ++i) {
         soundSet[i] = new KSample();
-        soundSet[i]->Load(KSystem::MakePath(kSoundFiles[i]), false);
+        soundSet[i]->Load(KSystem::MakePath(DataFiles::kSounds[i]), false);
     }
 }
 

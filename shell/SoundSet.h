@@ -16,4 +16,4 @@ void LoadSoundSet();   // every sample, in SoundId order
 void FreeSoundSet();
 void PlaySound(SoundId id, SoundLevel level);
 bool IsSoundPlaying(SoundId id);
-const char* SoundFileName(SoundId id);  // "data\audio\click.wav" ...
+const char* SoundFileName(SoundId id);  // its name in DataFiles::kSounds

@@ -4,7 +4,7 @@
 #include "kit/KScreen.h"
 #include "kit/KSystem.h"
 #include "play/HighScores.h"
-#include "shell/DialogLayout.h"
+#include "shell/DataFiles.h"
 #include "shell/GameFiles.h"
 #include "shell/MenuAssets.h"
 #include "shell/MouseCursor.h"
@@ -17,7 +17,7 @@ constexpr int kScreenBitsPerPixel = 16;
 
 // Centred on the screen in both buffers, so it stays up while the rest loads.
 void ShowLoadingPicture() {
-    KGraphic* loading = LoadGamePicture("data\\loading.bmp");
+    KGraphic* loading = LoadGamePicture(DataFiles::kLoading);
     KGraphic::SetView(0, 0, 0, 1.0f, true);
     const float w = loading->GetWidth();
     const float h = loading->GetHeight();
@@ -42,11 +42,11 @@ int RunZirp() {
 
     KScreen* screen = new KScreen();
     screen->CreateGameWindow(kScreenWidthPx, kScreenHeightPx, kScreenBitsPerPixel, windowed != 0, "Zirp",
-                             KSystem::MakePath(kIconFile));
+                             KSystem::MakePath(DataFiles::kIcon));
     KGraphic::SetTextureFiltering(true);
     ShowLoadingPicture();
 
-    cursorPicture = LoadGamePicture("data\\mouse.tga");
+    cursorPicture = LoadGamePicture(DataFiles::kMouseCursor);
     LoadSoundSet();
     LoadPrefs();
     LoadHighScores();

@@ -5,6 +5,7 @@
 
 #include "kit/KDialog.h"
 #include "kit/KSystem.h"
+#include "shell/DataFiles.h"
 #include "shell/DialogLayout.h"
 #include "shell/Links.h"
 #include "shell/Prefs.h"
@@ -19,10 +20,10 @@ bool RunStartupDialog() {
 
     KDialog dialog(kDialogCaption, kDialogWidthPx, kDialogHeightPx);
     // MakePath answers in one shared buffer: copy each path before the next.
-    const std::string facePath = KSystem::MakePath(kDialogFaceFile);
-    const std::string partsPath = KSystem::MakePath(kDialogPartsFile);
+    const std::string facePath = KSystem::MakePath(DataFiles::kDialogFace);
+    const std::string partsPath = KSystem::MakePath(DataFiles::kDialogParts);
     dialog.SetPictures(facePath.c_str(), partsPath.c_str(), kDialogPartCellH);
-    dialog.SetIcon(KSystem::MakePath(kIconFile));
+    dialog.SetIcon(KSystem::MakePath(DataFiles::kIcon));
     int fullScreenBox = -1;
     for (DialogControl control : kDialogFocusOrder) {
         const int i = static_cast<int>(control);

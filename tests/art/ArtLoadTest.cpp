@@ -12,6 +12,7 @@
 #include "kit/KSample.h"
 #include "kit/KScreen.h"
 #include "kit/platform/headless/Headless.h"
+#include "shell/DataFiles.h"
 #include "tests/art/ArtFiles.h"
 
 using namespace arttest;
@@ -32,23 +33,13 @@ protected:
     KScreen* screen_ = nullptr;
 };
 
-const char* const kPictures[] = {
-    "data/menu.tga",       "data/ingame.tga",    "data/credits.tga",   "data/gems/default/gem01.tga",
-    "data/gems/default/gem02.tga", "data/gems/default/gem03.tga", "data/gems/default/gem04.tga",
-    "data/gems/default/gem05.tga", "data/gems/default/gem06.tga", "data/gems/default/gem07.tga",
-    "data/select.tga",     "data/bomb.tga",      "data/horiz.tga",     "data/verti.tga",
-    "data/xzap.tga",       "data/question.tga",  "data/timenmb.tga",   "data/numbers.tga",
-    "data/highscalp.tga",  "data/gameover.tga",  "data/entername.tga", "data/enternamer.tga",
-    "data/mouse.tga",      "data/loading.bmp",   "resources/dialog.bmp", "resources/dialogface.bmp",
-    "resources/dialogparts.bmp",
-};
 
 // The texels the kit made match the file's pixels, top row first: this catches a
 // picture stored upside down or a BMP whose row padding shears it.
 TEST_F(ArtLoad, EveryPictureLoadsUprightThroughTheKit) {
-    for (const char* name : kPictures) {
+    for (const char* name : DataFiles::kPictures) {
         SCOPED_TRACE(name);
-        std::string path = BinDir() + "/" + name;
+        std::string path = DataFiles::ProgramFilePath(BinDir(), name);
         std::string n = name;
         Picture expected = n.substr(n.size() - 4) == ".bmp" ? ReadBmp(path) : ReadTga(path);
         ASSERT_TRUE(expected.Ok());
@@ -72,11 +63,10 @@ TEST_F(ArtLoad, EveryPictureLoadsUprightThroughTheKit) {
 }
 
 TEST_F(ArtLoad, EverySoundLoadsThroughTheSampleLoader) {
-    const char* names[] = {"click", "good", "zirp", "hint", "nohint", "thunder", "bomb", "lifeup"};
-    for (const char* name : names) {
+    for (const char* name : DataFiles::kSounds) {
         SCOPED_TRACE(name);
         KSample sample;
-        std::string path = DataFile(std::string("audio/") + name + ".wav");
+        std::string path = DataFiles::ProgramFilePath(BinDir(), name);
         EXPECT_TRUE(sample.Load(path.c_str(), false)) << sample.GetLastError();
     }
 }
@@ -84,7 +74,7 @@ TEST_F(ArtLoad, EverySoundLoadsThroughTheSampleLoader) {
 // The window icon goes through SDL's own BMP reader, which keeps alpha only for a
 // 32-bit file whose header carries an alpha mask.
 TEST(ArtIcon, SdlKeepsTheIconsAlpha) {
-    std::string path = BinDir() + "/resources/icon.bmp";
+    std::string path = DataFiles::ProgramFilePath(BinDir(), DataFiles::kIcon);
     SDL_Surface* icon = SDL_LoadBMP(path.c_str());
     ASSERT_NE(icon, nullptr) << SDL_GetError();
     EXPECT_EQ(icon->w, 64);

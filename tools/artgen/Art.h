@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "board/Board.h"
 #include "board/OverlayLayout.h"
 #include "tools/artgen/Raster.h"
 
-inline constexpr int kGemCount = 7;
 inline constexpr int kGemSizePx = 42;
 
 // Board pieces (Gems.cpp).
@@ -45,11 +45,8 @@ Canvas MakeDialogFace();
 Canvas MakeDialogParts();
 
 // Sounds (Sounds.cpp): name without extension, samples at 44100 Hz.
-struct Sound {
-    std::string name;
-    std::vector<float> samples;
-};
-std::vector<Sound> MakeSounds();
+// Every sound's samples, in SoundId order.
+std::vector<std::vector<float>> MakeSounds();
 
 // A gem wearing the overlay, for the how-to-play page and the help pictures.
 Canvas MakeLegendGem(Overlay which);

@@ -62,8 +62,8 @@ Canvas MakeDialogPicture() {
     Canvas c(160, 120);
     theme::NightSky(c, 0, 0, 160, 120, 5, 2.5f);
     // the seven gems in a small honeycomb
-    const float pos[kGemCount][2] = {{45, 34}, {80, 30}, {115, 34}, {28, 64}, {63, 62}, {98, 62}, {133, 64}};
-    for (int k = 0; k < kGemCount; ++k) c.Draw(MakeGem(k, 36), int(pos[k][0] - 18), int(pos[k][1] - 18 + 6));
+    const float pos[kGemKindCount][2] = {{45, 34}, {80, 30}, {115, 34}, {28, 64}, {63, 62}, {98, 62}, {133, 64}};
+    for (int k = 0; k < kGemKindCount; ++k) c.Draw(MakeGem(k, 36), int(pos[k][0] - 18), int(pos[k][1] - 18 + 6));
     DrawText(c, "match three!", 80, 104, theme::Lit(14, 2), Align::Center);
     return c;
 }

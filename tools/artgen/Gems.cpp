@@ -19,7 +19,7 @@ struct GemLook {
 
 // Ruby round, emerald cut, sapphire rhombus, topaz trillion, amethyst hexagon,
 // diamond star, citrine heart.
-const GemLook kLooks[kGemCount] = {
+const GemLook kLooks[kGemKindCount] = {
     {0xf0223f, 16, 0}, {0x19c46a, 0, 0}, {0x2f7bff, 4, -90},  {0xffcf26, 3, -90},
     {0xa54dff, 6, 0},  {0xd8f0ff, 0, 0}, {0xff8420, 0, 0},
 };

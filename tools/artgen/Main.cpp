@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "shell/DataFiles.h"
 #include "tools/artgen/Art.h"
 #include "tools/artgen/Files.h"
 
@@ -20,52 +21,54 @@ int main(int argc, char** argv) {
     const std::string root = argv[1];
     const std::string data = root + "/data/";
     const std::string res = root + "/resources/";
+    // A file the game reads, by its name in the game's table.
+    auto out = [&](const char* name) { return DataFiles::ProgramFilePath(root, name); };
 
     // Independent jobs, run side by side; each writes its own files.
     std::vector<std::function<void()>> jobs = {
-        [&] { WriteTga(data + "menu.tga", MakeMenuSheet()); },
-        [&] { WriteTga(data + "ingame.tga", MakePlaySheet()); },
-        [&] { WriteTga(data + "credits.tga", MakeCredits()); },
+        [&] { WriteTga(out(DataFiles::kMenuSheet), MakeMenuSheet()); },
+        [&] { WriteTga(out(DataFiles::kPlayAtlas), MakePlaySheet()); },
+        [&] { WriteTga(out(DataFiles::kCredits), MakeCredits()); },
         [&] {
-            for (int k = 0; k < kGemCount; ++k) {
+            for (int k = 0; k < kGemKindCount; ++k) {
                 const Canvas gem = MakeGem(k);
-                char name[64];
-                std::snprintf(name, sizeof name, "gems/default/gem%02d.tga", k + 1);
-                WriteTga(data + name, gem);
-                std::snprintf(name, sizeof name, "help/gem%d.png", k + 1);
-                WritePng(data + name, gem);
+                WriteTga(out(DataFiles::kGems[k]), gem);
+                WritePng(data + "help/gem" + std::to_string(k + 1) + ".png", gem);
             }
-            WriteTga(data + "select.tga", MakeSelectionFrame());
-            WriteTga(data + "mouse.tga", MakeMouseCursor());
+            WriteTga(out(DataFiles::kSelectionFrame), MakeSelectionFrame());
+            WriteTga(out(DataFiles::kMouseCursor), MakeMouseCursor());
         },
         [&] {
-            const char* files[kOverlayCount] = {"bomb.tga", "horiz.tga", "verti.tga", "xzap.tga", "question.tga"};
+            const char* files[kOverlayCount] = {DataFiles::kBombOverlay, DataFiles::kRowOverlay,
+                                                DataFiles::kColumnOverlay, DataFiles::kCrossOverlay,
+                                                DataFiles::kQuestionOverlay};
             const char* help[kOverlayCount] = {"bomb.png", "row.png", "column.png", "cross.png", "question.png"};
             for (int i = 0; i < kOverlayCount; ++i) {
-                WriteTga(data + files[i], MakeOverlay(Overlay(i)));
+                WriteTga(out(files[i]), MakeOverlay(Overlay(i)));
                 WritePng(data + "help/" + help[i], MakeLegendGem(Overlay(i)));
             }
         },
         [&] {
-            WriteTga(data + "timenmb.tga", MakeClockFont());
-            WriteTga(data + "numbers.tga", MakeScoreFont());
-            WriteTga(data + "highscalp.tga", MakeMenuFont());
+            WriteTga(out(DataFiles::kClockFont), MakeClockFont());
+            WriteTga(out(DataFiles::kScoreFont), MakeScoreFont());
+            WriteTga(out(DataFiles::kMenuFont), MakeMenuFont());
         },
         [&] {
-            WriteTga(data + "gameover.tga", MakeGameOver());
-            WriteTga(data + "entername.tga", MakeNameEntry(false));
-            WriteTga(data + "enternamer.tga", MakeNameEntry(true));
-            WriteBmp24(data + "loading.bmp", MakeLoading());
+            WriteTga(out(DataFiles::kGameOver), MakeGameOver());
+            WriteTga(out(DataFiles::kNameEntry), MakeNameEntry(false));
+            WriteTga(out(DataFiles::kNameEntryRelaxed), MakeNameEntry(true));
+            WriteBmp24(out(DataFiles::kLoading), MakeLoading());
         },
         [&] {
-            for (const Sound& s : MakeSounds()) WriteWav(data + "audio/" + s.name + ".wav", s.samples);
+            const std::vector<std::vector<float>> sounds = MakeSounds();
+            for (int i = 0; i < kSoundCount; ++i) WriteWav(out(DataFiles::kSounds[i]), sounds[i]);
         },
         [&] {
-            WriteBmp24(res + "dialog.bmp", MakeDialogPicture());
-            WriteBmp24(res + "dialogface.bmp", MakeDialogFace());
-            WriteBmp24(res + "dialogparts.bmp", MakeDialogParts());
+            WriteBmp24(out(DataFiles::kDialogPicture), MakeDialogPicture());
+            WriteBmp24(out(DataFiles::kDialogFace), MakeDialogFace());
+            WriteBmp24(out(DataFiles::kDialogParts), MakeDialogParts());
             const Canvas icon = MakeIcon(64);
-            WriteBmp32(res + "icon.bmp", icon);
+            WriteBmp32(out(DataFiles::kIcon), icon);
             for (int size : {16, 32, 48, 64, 128, 256})
                 WritePng(res + "icons/zirp-" + std::to_string(size) + ".png", size == 64 ? icon : MakeIcon(size));
             WritePng(data + "help/icon.png", icon);

@@ -35,7 +35,7 @@ Canvas MenuBase(bool lit, bool gemString = true) {
     theme::GlassCard(c, kCardLeft, kCardTop, kCardRight, kCardBottom, 16, 0.8f);
     // a string of gems along the card's top, above every page
     if (gemString)
-        for (int k = 0; k < kGemCount; ++k) c.Draw(MakeGem(k, 16), int(kCardMiddle - 8 - 3 * 22 + k * 22), 88);
+        for (int k = 0; k < kGemKindCount; ++k) c.Draw(MakeGem(k, 16), int(kCardMiddle - 8 - 3 * 22 + k * 22), 88);
     for (int i = 0; i < 6; ++i) {
         const KRect& r = kMenuItems[i].rect;
         float cy = (r.y1 + r.y2 + 1) * 0.5f;
@@ -351,7 +351,7 @@ Canvas MakeCredits() {
     // balances them about the middle.
     const auto trio = [&](float centreX, float centreY, int firstKind) {
         for (int k = 0; k < 3; ++k)
-            c.Draw(MakeGem((firstKind + 2 * k) % kGemCount, 24), int(centreX + (k - 1) * 30 - 12), int(centreY - 12));
+            c.Draw(MakeGem((firstKind + 2 * k) % kGemKindCount, 24), int(centreX + (k - 1) * 30 - 12), int(centreY - 12));
     };
     trio((mail.x2 + (kCardRight - sx)) * 0.5f, (mail.y1 + mail.y2) * 0.5f, 0);
     trio(((kCardLeft - sx) + web.x1) * 0.5f, (web.y1 + web.y2) * 0.5f, 1);

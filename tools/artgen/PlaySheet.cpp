@@ -62,7 +62,7 @@ Canvas PausePanel(const Canvas& screen) {
     DrawText(p, "paused", w * 0.5f, 146, theme::Heading(38), Align::Center);
     DrawText(p, "the clock stands still", w * 0.5f, 190, theme::Body(14), Align::Center);
     DrawText(p, "press P to play on", w * 0.5f, 214, theme::Lit(16), Align::Center);
-    for (int k = 0; k < kGemCount; ++k) p.Draw(MakeGem(k, 30), int(w * 0.5f - 3.5f * 36 + k * 36 + 3), 246);
+    for (int k = 0; k < kGemKindCount; ++k) p.Draw(MakeGem(k, 30), int(w * 0.5f - 3.5f * 36 + k * 36 + 3), 246);
     return p;
 }
 
@@ -171,6 +171,6 @@ Canvas MakeLoading() {
     StrokeRoundRect(c, 1.5f, 1.5f, c.Width() - 1.5f, c.Height() - 1.5f, 6, 1.0f, Hex(0xcfc6ff, 0.6f));
     theme::Logo(c, 150, 50, 50);
     DrawText(c, "polishing the gems...", 150, 98, theme::Body(13), Align::Center);
-    for (int k = 0; k < kGemCount; ++k) c.Draw(MakeGem(k, 14), 150 - 56 + k * 16, 114);
+    for (int k = 0; k < kGemKindCount; ++k) c.Draw(MakeGem(k, 14), 150 - 56 + k * 16, 114);
     return c;
 }

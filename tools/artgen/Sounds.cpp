@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shell/SoundSet.h"
 #include "tools/artgen/Art.h"
 #include "tools/artgen/Files.h"
 
@@ -199,7 +200,15 @@ std::vector<float> LifeUp() {
 }
 }  // namespace
 
-std::vector<Sound> MakeSounds() {
-    return {{"click", Click()},   {"good", Good()},       {"zirp", Exchange()},  {"hint", Hint()},
-            {"nohint", NoHint()}, {"thunder", Thunder()}, {"bomb", Bomb()},      {"lifeup", LifeUp()}};
+std::vector<std::vector<float>> MakeSounds() {
+    std::vector<std::vector<float>> sounds(kSoundCount);
+    sounds[int(SoundId::Click)] = Click();
+    sounds[int(SoundId::Good)] = Good();
+    sounds[int(SoundId::Exchange)] = Exchange();
+    sounds[int(SoundId::Hint)] = Hint();
+    sounds[int(SoundId::NoHint)] = NoHint();
+    sounds[int(SoundId::Thunder)] = Thunder();
+    sounds[int(SoundId::Bomb)] = Bomb();
+    sounds[int(SoundId::LifeUp)] = LifeUp();
+    return sounds;
 }
