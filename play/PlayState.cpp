@@ -3,10 +3,15 @@
 
 #include "kit/KSystem.h"
 
+namespace {
+constexpr GameMode kStartMode = GameMode::OneMinute;
+constexpr int32_t kStartMultiplier = 1;
+}  // namespace
+
 namespace PlayState {
-GameMode mode = GameMode::OneMinute;
+GameMode mode = kStartMode;
 uint32_t score = 0;
-int32_t scoreMultiplier = 1;
+int32_t scoreMultiplier = kStartMultiplier;
 int32_t clock = 0;
 int32_t clockAccumulator = 0;
 uint32_t result = 0;
@@ -20,6 +25,21 @@ uint32_t lastClockMs = 0;
 namespace {
 // Clock at the start of each mode, in GameMode order.
 constexpr int32_t kClockStart[kGameModeCount] = {60, 300, 0, 0};
+}
+
+void ResetPlayState() {
+    using namespace PlayState;
+    mode = kStartMode;
+    score = 0;
+    scoreMultiplier = kStartMultiplier;
+    clock = 0;
+    clockAccumulator = 0;
+    result = 0;
+    gameOver = false;
+    leaveRequested = false;
+    nameEntered = false;
+    overlayFade = 0.0f;
+    lastClockMs = 0;
 }
 
 void ResetClock(GameMode mode) {

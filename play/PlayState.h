@@ -26,5 +26,7 @@ extern float overlayFade;         // 0..1 zoom and opacity of the game-over over
 extern uint32_t lastClockMs;      // the tick count of the clock's last look
 }  // namespace PlayState
 
+// Every record above back to its value at program start.
+void ResetPlayState();
 // Restarts the mode's clock and clears the game-over state.
 void ResetClock(GameMode mode);

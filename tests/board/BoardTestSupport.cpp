@@ -161,15 +161,8 @@ int VanishingCount() {
 }
 
 void BoardTest::SetUp() {
-    Prefs::volume = 100;
-    Prefs::mode = 0;
-    Prefs::difficulty = 1;
-    Prefs::scoreTab = 0;
-    PlayState::mode = GameMode::OneMinute;
-    PlayState::score = 0;
-    PlayState::scoreMultiplier = 1;
-    PlayState::gameOver = false;
-    PlayState::leaveRequested = false;
+    ResetPrefs();
+    ResetPlayState();
     Headless::SetMouseButton(false);
     Headless::SetMouse(600, 20);
     QuietSounds();

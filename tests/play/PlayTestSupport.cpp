@@ -88,16 +88,9 @@ void PlayTest::SetUp() {
     nameCursor = 0;
     cursorBlink = 0;
     for (int m = 0; m < kGameModeCount; ++m) highScoreTables[m] = initialHighScores[m];
-    Prefs::volume = 100;
-    Prefs::mode = 0;
-    Prefs::difficulty = 1;
-    Prefs::scoreTab = 0;
+    ResetPrefs();
+    ResetPlayState();
     cursorHidden = false;
-    PlayState::score = 0;
-    PlayState::result = 0;
-    PlayState::gameOver = false;
-    PlayState::nameEntered = false;
-    PlayState::overlayFade = 0.0f;
 
     LoadSoundSet();
     menuFont = new KBitmapFont(KSystem::MakePath("data\\highscalp.tga"), kMenuAlphabetGlyphs);
