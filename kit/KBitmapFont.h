@@ -22,7 +22,6 @@ public:
     void DrawTextRight(const char* text, int x, int y, int spacing = 0);  // ending at x
     int GetTextWidth(const char* text, int spacing = 0) const;           // -1 for an empty text
     int FindGlyph(unsigned char character) const;                        // record index or -1
-    KGraphic* GetPicture() const { return picture_; }
 
 private:
     KGraphic* picture_ = nullptr;

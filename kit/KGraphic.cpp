@@ -42,7 +42,6 @@ namespace {
 
 int16_t screenWidth = 0;
 int16_t screenHeight = 0;
-int16_t screenBits = 0;
 bool linearFiltering = false;
 
 // The game's largest sheet needs 1024; a side beyond this is a broken or hostile file
@@ -291,7 +290,6 @@ bool KGraphic::LoadPicture(const char* path, bool alpha, bool keepPixels, bool s
     if (keepPixels) {
         keptPixels_ = new uint8_t[texels.size()];
         std::memcpy(keptPixels_, texels.data(), texels.size());
-        keptSide_ = side;
     }
     return true;
 }
@@ -299,7 +297,6 @@ bool KGraphic::LoadPicture(const char* path, bool alpha, bool keepPixels, bool s
 void KGraphic::FreePicture() {
     delete[] keptPixels_;
     keptPixels_ = nullptr;
-    keptSide_ = 0;
     if (texture_ != 0) {
         // Commands drawn with this texture must reach GL while it still exists.
         KFrameRecorder::Flush();
@@ -319,12 +316,11 @@ void KGraphic::SetBlendMode(bool mode) {
 
 // --- Process-wide drawing state -------------------------------------------------------
 
-void KGraphic::SetScreenSize(int width, int height, int bitsPerPixel) {
+void KGraphic::SetScreenSize(int width, int height) {
     // Recorded commands are issued with the size they were drawn at.
     KFrameRecorder::Flush();
     screenWidth = static_cast<int16_t>(width);
     screenHeight = static_cast<int16_t>(height);
-    screenBits = static_cast<int16_t>(bitsPerPixel);
     Platform::SetFrameFlushHook(&KFrameRecorder::Flush);
     SetTextureFiltering(false);
     glEnable(GL_TEXTURE_2D);

@@ -23,7 +23,7 @@ public:
     const uint8_t* GetKeptPixels() const { return keptPixels_; }
 
     // --- Process-wide drawing state ----------------------------------------------
-    static void SetScreenSize(int width, int height, int bitsPerPixel);
+    static void SetScreenSize(int width, int height);
     static void SetTextureFiltering(bool linear);
     static int GetScreenWidth();
     static int GetScreenHeight();
@@ -55,7 +55,6 @@ private:
     static std::vector<uint8_t> ReadOtherPicture(const char* path, bool& ok);
 
     unsigned texture_ = 0;
-    int keptSide_ = 0;
     uint8_t* keptPixels_ = nullptr;
     uint16_t blendSource_ = 0;
     uint16_t blendDestination_ = 0;

@@ -67,7 +67,7 @@ void KScreen::SetWindowScale(int scale) {
     Platform::SetWindowScale(scale);
 }
 
-bool KScreen::CreateGameWindow(int width, int height, int bitsPerPixel, bool windowed,
+bool KScreen::CreateGameWindow(int width, int height, int /*bitsPerPixel*/, bool windowed,
                                const char* title, const char* iconPath) {
     bool glReady = false;
     if (!Platform::OpenWindow(width, height, windowed, title, iconPath, glReady)) {
@@ -78,7 +78,7 @@ bool KScreen::CreateGameWindow(int width, int height, int bitsPerPixel, bool win
         KSystem::ErrorBox("Could not create openGL Context", "OpenGl error");
     }
     KFrameRecorder::Forget();
-    KGraphic::SetScreenSize(width, height, bitsPerPixel);
+    KGraphic::SetScreenSize(width, height);
     KControls::Attach();
     KSystem::FindProgramFolder();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

@@ -10,7 +10,8 @@ public:
     ~KScreen();  // releases the GL context and sets the quit flag
 
     // Opens the window and its GL context and shows a first black frame; false
-    // when no window could be made or GL could not be set up. iconPath names a BMP
+    // when no window could be made or GL could not be set up. bitsPerPixel is taken
+    // and ignored: the frame is always drawn in true colour. iconPath names a BMP
     // file for the window's icon (null: the system's own).
     bool CreateGameWindow(int width, int height, int bitsPerPixel, bool windowed, const char* title,
                           const char* iconPath = nullptr);

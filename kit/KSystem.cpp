@@ -106,10 +106,6 @@ void KSystem::FindProgramFolder() {
     InitPreciseTimer();
 }
 
-const char* KSystem::GetProgramFolder() {
-    return programFolder;
-}
-
 bool KSystem::IsInstalled() {
     FindFoldersOnce();
     return userFolder[0] != '\0';

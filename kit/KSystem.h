@@ -11,7 +11,6 @@ public:
     // beside the program; installed, the read-only data comes from the installed data
     // folder and the player's files go to the per-user folder (~/.local/share/zirp).
     static void FindProgramFolder();
-    static const char* GetProgramFolder();
     static bool IsInstalled();                      // the player's files are per-user
     // DATA/name for the game's own read-only files, with backslashes turned into
     // slashes; one shared buffer that the next call overwrites.

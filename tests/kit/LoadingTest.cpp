@@ -206,7 +206,7 @@ TEST_F(LoadingTest, FreeingTwiceOrNeverLoadedDeletesNothing) {
 }
 
 TEST_F(LoadingTest, PictureMadeBeforeTheScreenSizeComplainsAndGoesOn) {
-    KGraphic::SetScreenSize(0, 0, 16);
+    KGraphic::SetScreenSize(0, 0);
     {
         KGraphic early;
         ASSERT_EQ(Headless::MessageBoxes().size(), 1u);
@@ -214,7 +214,7 @@ TEST_F(LoadingTest, PictureMadeBeforeTheScreenSizeComplainsAndGoesOn) {
         EXPECT_EQ(Headless::MessageBoxes()[0].text, "KGraphic::SetScreenSize Not Called!");
         EXPECT_EQ(early.GetWidth(), 0.0f);
     }
-    KGraphic::SetScreenSize(640, 480, 16);
+    KGraphic::SetScreenSize(640, 480);
     KGraphic late;
     EXPECT_EQ(Headless::MessageBoxes().size(), 1u);
 }
