@@ -98,8 +98,8 @@ struct Play {
             }
     }
     void Status(int mode, const char* clockText, const char* scoreText) {
-        score.DrawText(scoreText, kScoreX, kScoreY);
-        clock.DrawText(clockText, kClockX, kClockY);
+        score.DrawText(scoreText, kScoreXPx, kScoreYPx);
+        clock.DrawText(clockText, kClockXPx, kClockYPx);
         const ModeCaption& cap = kModeCaptions[mode];
         atlas->BlitAlpha(float(cap.atlasRect.x1), float(cap.atlasRect.y1), float(cap.atlasRect.x2), float(cap.atlasRect.y2), cap.x, cap.y);
     }
@@ -119,7 +119,7 @@ void MenuScreens() {
     // setup page, with the "five minutes" mode and "normal" difficulty chosen
     m.Base(0);
     m.sheet->Blit(float(kSetupPageSheetRect.x1), float(kSetupPageSheetRect.y1), float(kSetupPageSheetRect.x2),
-                  float(kSetupPageSheetRect.y2), kSetupPageX, kSetupPageY);
+                  float(kSetupPageSheetRect.y2), kSetupPageXPx, kSetupPageYPx);
     BlitRect(*m.sheet, kModeMarks[1].sheetRect, kModeMarks[1].x, kModeMarks[1].y);
     BlitRect(*m.sheet, kDifficultyMarks[1].sheetRect, kDifficultyMarks[1].x, kDifficultyMarks[1].y);
     m.Cursor(250, 210);
@@ -128,10 +128,10 @@ void MenuScreens() {
     // the same with the pointer on the play button
     m.Base(0);
     m.sheet->Blit(float(kSetupPageSheetRect.x1), float(kSetupPageSheetRect.y1), float(kSetupPageSheetRect.x2),
-                  float(kSetupPageSheetRect.y2), kSetupPageX, kSetupPageY);
+                  float(kSetupPageSheetRect.y2), kSetupPageXPx, kSetupPageYPx);
     BlitRect(*m.sheet, kModeMarks[0].sheetRect, kModeMarks[0].x, kModeMarks[0].y);
     BlitRect(*m.sheet, kDifficultyMarks[2].sheetRect, kDifficultyMarks[2].x, kDifficultyMarks[2].y);
-    BlitRect(*m.sheet, kPlayButtonLitSheetRect, kPlayButtonLitX, kPlayButtonLitY);
+    BlitRect(*m.sheet, kPlayButtonLitSheetRect, kPlayButtonLitXPx, kPlayButtonLitYPx);
     BlitLit(*m.sheet, kMenuItems[3].rect, kLitOffsetPx);
     m.Cursor(489, 362);
     Save("menu_play_hover");
@@ -146,7 +146,7 @@ void MenuScreens() {
     BlitRect(*m.sheet, kOptionsPage.sheetRect, kOptionsPage.x, kOptionsPage.y);
     int sliderPos = 110 - 100;
     m.sheet->BlitAlpha(float(kKnobSheetRect.x1), float(kKnobSheetRect.y1), float(kKnobSheetRect.x2), float(kKnobSheetRect.y2),
-                       kKnobX, sliderPos + kKnobYAbovePos);
+                       kKnobXPx, sliderPos + kKnobYAbovePosPx);
     BlitRect(*m.sheet, kResetLit.sheetRect, kResetLit.x, kResetLit.y);
     m.Cursor(200, 160);
     Save("menu_options");
@@ -167,7 +167,7 @@ void MenuScreens() {
     Save("menu_scores");
 
     m.Base(4);
-    m.credits->Blit(float(kCreditsSourceX), 0, m.credits->GetWidth(), m.credits->GetHeight(), kCreditsX, kCreditsY);
+    m.credits->Blit(float(kCreditsSourceXPx), 0, m.credits->GetWidth(), m.credits->GetHeight(), kCreditsXPx, kCreditsYPx);
     m.Cursor(250, 360);
     Save("menu_credits");
 }
@@ -186,16 +186,16 @@ void PlayScreens() {
     p.Status(2, "03:07", "1000470");
     const KRect& b = kRedealBannerAtlasRect;
     // as the game shows it: 70 frames in, and at its strongest, 130 frames in, a quarter opaque
-    p.atlas->BlitTransformed(float(b.x1), float(b.y1), float(b.x2), float(b.y2), kRedealBannerX, kRedealBannerY, 345, 0.7f, 0.14f);
+    p.atlas->BlitTransformed(float(b.x1), float(b.y1), float(b.x2), float(b.y2), kRedealBannerXPx, kRedealBannerYPx, 345, 0.7f, 0.14f);
     Save("play_banner_turning");
     p.Background();
     p.Board();
     p.Status(2, "03:07", "1000470");
-    p.atlas->BlitTransformed(float(b.x1), float(b.y1), float(b.x2), float(b.y2), kRedealBannerX, kRedealBannerY, 405, 1.3f, 0.26f);
+    p.atlas->BlitTransformed(float(b.x1), float(b.y1), float(b.x2), float(b.y2), kRedealBannerXPx, kRedealBannerYPx, 405, 1.3f, 0.26f);
     Save("play_banner");
 
     p.Background();
-    BlitRect(*p.atlas, kPausePanelAtlasRect, kPausePanelX, kPausePanelY);
+    BlitRect(*p.atlas, kPausePanelAtlasRect, kPausePanelXPx, kPausePanelYPx);
     p.Status(1, "04:12", "8805");
     p.Cursor(320, 300);
     Save("play_pause");
@@ -218,9 +218,9 @@ void PlayScreens() {
         p.Status(relaxed ? 3 : 1, relaxed ? "21:45" : "00:00", "48210");
         p.Overlay(relaxed ? *p.nameEntryRelaxed : *p.nameEntry, 1.0f);
         const char* name = relaxed ? "night owl 7" : "anna zirp";
-        menuFont.DrawText(name, kNameX, kNameY);
+        menuFont.DrawText(name, kNameEntryXPx, kNameEntryYPx);
         int w = menuFont.GetTextWidth(name);
-        KGraphic::FillRect(float(w + 233), float(kNameY), float(w + 239), float(kNameY + 9), 0, 0, 0, 1);
+        KGraphic::FillRect(float(w + 233), float(kNameEntryYPx), float(w + 239), float(kNameEntryYPx + 9), 0, 0, 0, 1);
         Save(relaxed ? "play_nameentry_relaxed" : "play_nameentry");
     }
 }

@@ -54,7 +54,7 @@ void DrawClock() {
     char text[24];
     const int32_t minutes = PlayState::clock / 60;
     std::snprintf(text, sizeof text, "%02d:%02d", minutes, PlayState::clock - minutes * 60);
-    PlayAssets::clockFont->DrawText(text, kClockX, kClockY);
+    PlayAssets::clockFont->DrawText(text, kClockXPx, kClockYPx);
 }
 }  // namespace
 

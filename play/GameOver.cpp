@@ -111,13 +111,13 @@ void RunNameKeys() {
 void DrawNameAndCursor() {
     int width = -1;
     if (menuFont) {
-        menuFont->DrawText(pendingName, kNameX, kNameY);
+        menuFont->DrawText(pendingName, kNameEntryXPx, kNameEntryYPx);
         width = menuFont->GetTextWidth(pendingName);
     }
     ++cursorBlink;
     if (cursorBlink > kCursorHiddenFrames) {
-        const float left = static_cast<float>(width + kNameX + kCursorGapPx);
-        KGraphic::FillRect(left, kNameY, left + kCursorWidthPx, kNameY + kCursorHeightPx, 0, 0, 0, 1);
+        const float left = static_cast<float>(width + kNameEntryXPx + kCursorGapPx);
+        KGraphic::FillRect(left, kNameEntryYPx, left + kCursorWidthPx, kNameEntryYPx + kCursorHeightPx, 0, 0, 0, 1);
     }
     if (cursorBlink > kCursorCycleFrames) cursorBlink = 0;
 }

@@ -13,8 +13,8 @@ struct ScoreRow {
 constexpr ScoreRow kRows[kHighScoreEntries] = {
     {151}, {175}, {198}, {233}, {257}, {280}, {315}, {339}, {362},
 };
-constexpr int kNameX = 110;
-constexpr int kValueRightX = 360;
+constexpr int kTableNameXPx = 110;
+constexpr int kTableValueRightXPx = 360;
 constexpr int kValueTextBytes = 60;
 }  // namespace
 
@@ -39,7 +39,7 @@ void DrawHighScoreTable(GameMode mode) {
         } else {
             std::snprintf(value, sizeof value, "%d", v);
         }
-        menuFont->DrawText(name, kNameX, kRows[i].nameY);
-        menuFont->DrawTextRight(value, kValueRightX, kRows[i].nameY - 1);
+        menuFont->DrawText(name, kTableNameXPx, kRows[i].nameY);
+        menuFont->DrawTextRight(value, kTableValueRightXPx, kRows[i].nameY - 1);
     }
 }

@@ -62,7 +62,7 @@ void RunPause(GameMode mode) {
         DrawBackground();
         if (PlayAssets::atlas) {
             const KRect& r = kPausePanelAtlasRect;
-            PlayAssets::atlas->Blit(r.x1, r.y1, r.x2, r.y2, kPausePanelX, kPausePanelY);
+            PlayAssets::atlas->Blit(r.x1, r.y1, r.x2, r.y2, kPausePanelXPx, kPausePanelYPx);
         }
         DrawScore();
         UpdateButtonBar();

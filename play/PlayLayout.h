@@ -19,18 +19,18 @@ inline constexpr ModeCaption kModeCaptions[kGameModeCount] = {
 };
 
 inline constexpr KRect kRedealBannerAtlasRect = {671, 231, 1011, 277};  // 340 x 46
-inline constexpr int kRedealBannerX = 150;
-inline constexpr int kRedealBannerY = 200;
+inline constexpr int kRedealBannerXPx = 150;
+inline constexpr int kRedealBannerYPx = 200;
 
 inline constexpr KRect kPausePanelAtlasRect = {69, 498, 571, 832};
-inline constexpr int kPausePanelX = 69;
-inline constexpr int kPausePanelY = 88;
+inline constexpr int kPausePanelXPx = 69;
+inline constexpr int kPausePanelYPx = 88;
 
-inline constexpr int kScoreX = 435;  // score text, left-aligned
-inline constexpr int kScoreY = 442;
-inline constexpr int kClockX = 560;  // clock text, left-aligned
-inline constexpr int kClockY = 37;
+inline constexpr int kScoreXPx = 435;  // score text, left-aligned
+inline constexpr int kScoreYPx = 442;
+inline constexpr int kClockXPx = 560;  // clock text, left-aligned
+inline constexpr int kClockYPx = 37;
 
 // Name entry on the game-over overlay.
-inline constexpr int kNameX = 232;
-inline constexpr int kNameY = 314;
+inline constexpr int kNameEntryXPx = 232;
+inline constexpr int kNameEntryYPx = 314;

@@ -11,7 +11,7 @@ void DrawScore() {
     if (!PlayAssets::scoreFont) return;
     char text[16];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(PlayState::score));
-    PlayAssets::scoreFont->DrawText(text, kScoreX, kScoreY);
+    PlayAssets::scoreFont->DrawText(text, kScoreXPx, kScoreYPx);
 }
 
 void DrawModeCaption(GameMode mode) {

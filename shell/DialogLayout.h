@@ -27,14 +27,14 @@ inline constexpr DialogControl kDialogFocusOrder[kDialogControlCount] = {
     DialogControl::FullScreenBox, DialogControl::Ok, DialogControl::Quit, DialogControl::Help};
 
 // Control pictures on resources/dialogparts.bmp: control i in state s is the
-// rectangle of that control's size at (i * kDialogPartCellW, s * kDialogPartCellH).
+// rectangle of that control's size at (i * kDialogPartCellWidthPx, s * kDialogPartCellHeightPx).
 // Button states: 0 normal, 1 focused, 2 pressed. Check box states: 0 unchecked,
 // 1 unchecked focused, 2 checked, 3 checked focused.
-inline constexpr int kDialogPartCellW = 184;
-inline constexpr int kDialogPartCellH = 32;
+inline constexpr int kDialogPartCellWidthPx = 184;
+inline constexpr int kDialogPartCellHeightPx = 32;
 inline constexpr int kDialogPartStates = 4;
 inline constexpr KRect DialogPartRect(int control, int state) {
     const KRect& r = kDialogControlRects[control];
-    return {control * kDialogPartCellW, state * kDialogPartCellH,
-            control * kDialogPartCellW + r.Width(), state * kDialogPartCellH + r.Height()};
+    return {control * kDialogPartCellWidthPx, state * kDialogPartCellHeightPx,
+            control * kDialogPartCellWidthPx + r.Width(), state * kDialogPartCellHeightPx + r.Height()};
 }

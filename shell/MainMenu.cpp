@@ -92,7 +92,7 @@ MenuResult RunMainMenu() {
     for (const KRect& rect : kPlayButtonRects) {
         if (!rect.ContainsInclusive(x, y)) continue;
         menuPicture->Blit(kPlayButtonLitSheetRect.x1, kPlayButtonLitSheetRect.y1, kPlayButtonLitSheetRect.x2,
-                          kPlayButtonLitSheetRect.y2, kPlayButtonLitX, kPlayButtonLitY);
+                          kPlayButtonLitSheetRect.y2, kPlayButtonLitXPx, kPlayButtonLitYPx);
         if (button) result = MenuResult::Play;
     }
 

@@ -32,13 +32,13 @@ inline constexpr MenuItem kMenuItems[] = {
 // The play button: two screen rectangles (inclusive) and one lit picture.
 inline constexpr KRect kPlayButtonRects[] = {{467, 346, 511, 382}, {437, 381, 538, 399}};
 inline constexpr KRect kPlayButtonLitSheetRect = {431, 822, 553, 885};
-inline constexpr int kPlayButtonLitX = 431;
-inline constexpr int kPlayButtonLitY = 342;
+inline constexpr int kPlayButtonLitXPx = 431;
+inline constexpr int kPlayButtonLitYPx = 342;
 
 // --- Setup page ---------------------------------------------------------------------
 inline constexpr KRect kSetupPageSheetRect = {105, 618, 354, 864};  // drawn at (105, 138)
-inline constexpr int kSetupPageX = 105;
-inline constexpr int kSetupPageY = 138;
+inline constexpr int kSetupPageXPx = 105;
+inline constexpr int kSetupPageYPx = 138;
 
 // Mode rows in GameMode order, inclusive.
 inline constexpr KRect kModeRows[] = {
@@ -73,11 +73,11 @@ inline constexpr SheetMark kPanelPage = {{641, 0, 973, 357}, 67, 84};
 // --- Options page ------------------------------------------------------------------------
 inline constexpr SheetMark kOptionsPage = {{641, 706, 971, 980}, 67, 86};
 inline constexpr KRect kSliderHotSpot = {172, 227, 195, 337};   // strict
-inline constexpr int kSliderTopY = 227;                         // sliderPos = y - 227
+inline constexpr int kSliderTopYPx = 227;                         // sliderPos = y - 227
 inline constexpr int kSliderMaxPos = 110;                       // volume = 110 - sliderPos
 inline constexpr KRect kKnobSheetRect = {582, 979, 598, 994};   // 16 x 15
-inline constexpr int kKnobX = 176;
-inline constexpr int kKnobYAbovePos = 217;                      // knob y = sliderPos + 217
+inline constexpr int kKnobXPx = 176;
+inline constexpr int kKnobYAbovePosPx = 217;                      // knob y = sliderPos + 217
 inline constexpr KRect kResetHotSpot = {101, 149, 316, 176};    // strict
 inline constexpr SheetMark kResetLit = {{679, 997, 892, 1023}, 105, 137};
 
@@ -97,9 +97,9 @@ inline constexpr ScoreTab kScoreTabs[] = {
 };
 
 // --- Credits page ---------------------------------------------------------------------------
-inline constexpr int kCreditsSourceX = 8;  // the picture's first 8 columns are not shown
-inline constexpr int kCreditsX = 73;
-inline constexpr int kCreditsY = 129;
+inline constexpr int kCreditsSourceXPx = 8;  // the picture's first 8 columns are not shown
+inline constexpr int kCreditsXPx = 73;
+inline constexpr int kCreditsYPx = 129;
 inline constexpr KRect kWebLinkHotSpot = {161, 315, 343, 399};   // strict
 inline constexpr KRect kMailLinkHotSpot = {80, 190, 260, 227};   // strict
 

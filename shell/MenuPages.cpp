@@ -50,7 +50,7 @@ void ChooseSetup(int x, int y) {
 }
 
 void DrawSetupPage() {
-    BlitSheet(kSetupPageSheetRect, kSetupPageX, kSetupPageY);
+    BlitSheet(kSetupPageSheetRect, kSetupPageXPx, kSetupPageYPx);
     DrawSelectionMarks();
 }
 
@@ -65,10 +65,10 @@ void DrawOptionsPanel() { BlitMark(kOptionsPage); }
 
 void RunOptionsPage(int x, int y, bool button) {
     if (sliderPos == kSliderUnset) sliderPos = kSliderMaxPos - Prefs::volume;
-    if (button && kSliderHotSpot.ContainsStrict(x, y)) sliderPos = y - kSliderTopY;
+    if (button && kSliderHotSpot.ContainsStrict(x, y)) sliderPos = y - kSliderTopYPx;
     if (menuPicture) {
         menuPicture->BlitAlpha(kKnobSheetRect.x1, kKnobSheetRect.y1, kKnobSheetRect.x2, kKnobSheetRect.y2,
-                               kKnobX, sliderPos + kKnobYAbovePos);
+                               kKnobXPx, sliderPos + kKnobYAbovePosPx);
     }
     int volume = kSliderMaxPos - sliderPos;
     if (volume < kVolumeSilentBelow) volume = 0;
@@ -101,8 +101,8 @@ void RunScoresPage(int x, int y, bool button) {
 
 void RunCreditsPage(int x, int y, bool button) {
     if (creditsPicture) {
-        creditsPicture->Blit(kCreditsSourceX, 0, creditsPicture->GetWidth(), creditsPicture->GetHeight(),
-                             kCreditsX, kCreditsY);
+        creditsPicture->Blit(kCreditsSourceXPx, 0, creditsPicture->GetWidth(), creditsPicture->GetHeight(),
+                             kCreditsXPx, kCreditsYPx);
     }
     if (!button) return;
     if (kWebLinkHotSpot.ContainsStrict(x, y)) {

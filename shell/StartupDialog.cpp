@@ -22,7 +22,7 @@ bool RunStartupDialog() {
     // MakePath answers in one shared buffer: copy each path before the next.
     const std::string facePath = KSystem::MakePath(DataFiles::kDialogFace);
     const std::string partsPath = KSystem::MakePath(DataFiles::kDialogParts);
-    dialog.SetPictures(facePath.c_str(), partsPath.c_str(), kDialogPartCellH);
+    dialog.SetPictures(facePath.c_str(), partsPath.c_str(), kDialogPartCellHeightPx);
     dialog.SetIcon(KSystem::MakePath(DataFiles::kIcon));
     int fullScreenBox = -1;
     for (DialogControl control : kDialogFocusOrder) {

@@ -109,8 +109,8 @@ TEST(ArtSheets, LitFormsDifferFromWhatTheyCover) {
     for (const MenuItem& m : kMenuItems)
         pairs.push_back({"data/menu.tga", "menu item", Source(m.rect.Lowered(kLitOffsetPx)), Source(m.rect)});
     pairs.push_back({"data/menu.tga", "play button", kPlayButtonLitSheetRect,
-                     At(kPlayButtonLitX, kPlayButtonLitY, kPlayButtonLitSheetRect)});
-    pairs.push_back({"data/menu.tga", "setup page", kSetupPageSheetRect, At(kSetupPageX, kSetupPageY, kSetupPageSheetRect)});
+                     At(kPlayButtonLitXPx, kPlayButtonLitYPx, kPlayButtonLitSheetRect)});
+    pairs.push_back({"data/menu.tga", "setup page", kSetupPageSheetRect, At(kSetupPageXPx, kSetupPageYPx, kSetupPageSheetRect)});
     for (const SheetMark& m : kModeMarks) pairs.push_back({"data/menu.tga", "mode mark", m.sheetRect, At(m.x, m.y, m.sheetRect)});
     for (const SheetMark& m : kDifficultyMarks)
         pairs.push_back({"data/menu.tga", "difficulty mark", m.sheetRect, At(m.x, m.y, m.sheetRect)});
@@ -352,7 +352,7 @@ TEST(ArtPlay, NameFieldLiesUnderTheTypedNameAndIsLight) {
         ASSERT_TRUE(p.Ok());
         int ox = int((640 - p.width) * 0.5f), oy = int((357 - p.height) * 0.5f + 77);
         // nineteen of the widest letters and the cursor block just after them
-        KRect field{kNameX - ox, kNameY - oy, kNameX - ox + 19 * 11 + 7, kNameY - oy + 10};
+        KRect field{kNameEntryXPx - ox, kNameEntryYPx - oy, kNameEntryXPx - ox + 19 * 11 + 7, kNameEntryYPx - oy + 10};
         ASSERT_TRUE(p.Holds(field));
         EXPECT_EQ(MeanAlpha(p, field), 255.0);
         for (int y = field.y1; y < field.y2; ++y)
@@ -371,12 +371,12 @@ TEST(ArtPlay, NameFieldLiesUnderTheTypedNameAndIsLight) {
 TEST(ArtMenu, CreditLinksAreInsideThePictureAndVisible) {
     const Picture& p = Sheet("data/credits.tga");
     ASSERT_TRUE(p.Ok());
-    EXPECT_LE(kCreditsX + p.width - kCreditsSourceX, 406) << "the credits stay clear of the menu items";
+    EXPECT_LE(kCreditsXPx + p.width - kCreditsSourceXPx, 406) << "the credits stay clear of the menu items";
     for (const KRect& hot : {kWebLinkHotSpot, kMailLinkHotSpot}) {
-        KRect r{hot.x1 - kCreditsX + kCreditsSourceX, hot.y1 - kCreditsY, hot.x2 - kCreditsX + kCreditsSourceX,
-                hot.y2 - kCreditsY};
+        KRect r{hot.x1 - kCreditsXPx + kCreditsSourceXPx, hot.y1 - kCreditsYPx, hot.x2 - kCreditsXPx + kCreditsSourceXPx,
+                hot.y2 - kCreditsYPx};
         ASSERT_TRUE(p.Holds(r));
-        EXPECT_GE(r.x1, kCreditsSourceX);
+        EXPECT_GE(r.x1, kCreditsSourceXPx);
         EXPECT_GT(LumaSpread(p, r), 15.0);
     }
 }

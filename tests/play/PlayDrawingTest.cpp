@@ -92,7 +92,7 @@ TEST_F(PlayDrawingTest, ScoreInAnyLength) {
         ClearFrame();
         PlayState::score = score;
         DrawScore();
-        ExpectText(font, std::to_string(score), kScoreX, kScoreY);
+        ExpectText(font, std::to_string(score), kScoreXPx, kScoreYPx);
     }
     delete PlayAssets::scoreFont;
     PlayAssets::scoreFont = nullptr;
@@ -111,7 +111,7 @@ TEST_F(PlayDrawingTest, ClockAsMinutesAndSeconds) {
         PlayState::clockAccumulator = 0;
         UpdateClock(GameMode::Million, false);  // paused: shown, not moved
         EXPECT_EQ(PlayState::clock, c.clock);
-        ExpectText(font, c.text, kClockX, kClockY);
+        ExpectText(font, c.text, kClockXPx, kClockYPx);
     }
     delete PlayAssets::clockFont;
     PlayAssets::clockFont = nullptr;

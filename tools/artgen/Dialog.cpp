@@ -79,7 +79,7 @@ Canvas MakeDialogFace() {
 
 Canvas MakeDialogParts() {
     Canvas face = FaceWithoutControls();
-    Canvas c(kDialogControlCount * kDialogPartCellW, kDialogPartStates * kDialogPartCellH);
+    Canvas c(kDialogControlCount * kDialogPartCellWidthPx, kDialogPartStates * kDialogPartCellHeightPx);
     for (int i = 0; i < kDialogControlCount; ++i) {
         const KRect& r = kDialogControlRects[i];
         int states = i == int(DialogControl::FullScreenBox) ? 4 : 3;

@@ -82,7 +82,7 @@ Canvas SetupContent(bool lit) {
         const KRect& r = kModeRows[m];
         float top = float(r.y1), bottom = float(r.y2 + 1);
         // to the setup picture's right end, so the content stands as far in from the card's sides as it can
-        const float right = float(kSetupPageSheetRect.x2 - kSetupPageSheetRect.x1 + kSetupPageX) - 1;
+        const float right = float(kSetupPageSheetRect.x2 - kSetupPageSheetRect.x1 + kSetupPageXPx) - 1;
         FillRoundRect(c, float(r.x1 + 1), top + 1, right, bottom - 1, 10,
                       VerticalGradient(top, bottom, Hex(0x8f7fff, 0.16f), Hex(0x5a46c8, 0.10f)));
         StrokeRoundRect(c, r.x1 + 1.5f, top + 1.5f, right - 0.5f, bottom - 1.5f, 9, 1.0f, Hex(0xcfc6ff, 0.3f));
@@ -96,7 +96,7 @@ Canvas SetupContent(bool lit) {
     if (!lit) return c;
     for (int d = 0; d < 3; ++d) {
         const KRect& r = kDifficultyBoxes[d];
-        float l = float(r.x1), t = float(r.y1), rr = float(r.x2 + 1), b = float(kSetupPageY + 245);
+        float l = float(r.x1), t = float(r.y1), rr = float(r.x2 + 1), b = float(kSetupPageYPx + 245);
         theme::PillButton(c, l, t + 1, rr, b, kDifficultyNames[d], 12, false);
     }
     return c;
@@ -178,8 +178,8 @@ Canvas OptionsPage(const Canvas& base, bool resetLit) {
     float bl = float(rl.x - pg.x), bt = float(rl.y - pg.y);
     theme::PillButton(p, bl, bt, bl + rl.sheetRect.Width(), bt + rl.sheetRect.Height(), "reset high scores", 13, resetLit);
     // the volume slider's groove, centred under the knob's path
-    float gx = kKnobX + (kKnobSheetRect.Width()) * 0.5f - pg.x;
-    float gt = float(kSliderTopY - pg.y) - 4, gb = float(kSliderTopY + kSliderMaxPos - pg.y) + 4;
+    float gx = kKnobXPx + (kKnobSheetRect.Width()) * 0.5f - pg.x;
+    float gt = float(kSliderTopYPx - pg.y) - 4, gb = float(kSliderTopYPx + kSliderMaxPos - pg.y) + 4;
     // a neutral groove: a fill level that did not follow the knob would misread as the volume
     FillRoundRect(p, gx - 4, gt, gx + 4, gb, 4, Solid(Hex(0x140a38, 0.7f)));
     StrokeRoundRect(p, gx - 4.5f, gt - 0.5f, gx + 4.5f, gb + 0.5f, 4.5f, 1.0f, Hex(0xcfc6ff, 0.6f));
@@ -302,9 +302,9 @@ Canvas MakeMenuSheet() {
 }
 
 Canvas MakeCredits() {
-    // Picture column px is shown at screen x px - kCreditsSourceX + kCreditsX.
+    // Picture column px is shown at screen x px - kCreditsSourceXPx + kCreditsXPx.
     const int w = 338, h = 296;
-    const int sx = kCreditsX - kCreditsSourceX, sy = kCreditsY;
+    const int sx = kCreditsXPx - kCreditsSourceXPx, sy = kCreditsYPx;
     Canvas c = MenuBase(false, false).Crop(sx, sy, w, h);
     // the page lies on the menu card, its heading and lines on the card's middle
     float mid = kCardMiddle - sx;

@@ -30,11 +30,11 @@ Canvas PlayScreen(bool lit) {
     Canvas c(kScreenWidthPx, kScreenHeightPx);
     const theme::Area modeBox{kModeBoxCentreX - 42, 30, kModeBoxCentreX + 42, 60};
     const theme::Area clockBox{kClockBoxCentreX - 43, 30, kClockBoxCentreX + 43, 60};
-    const theme::Area scoreBox{kScoreX - 8.0f, kScoreY - 6.0f, 634, kScoreY + 30.0f};
+    const theme::Area scoreBox{kScoreXPx - 8.0f, kScoreYPx - 6.0f, 634, kScoreYPx + 30.0f};
     // stars keep clear of the see-through boxes and the small labels over them
     theme::NightSky(c, 0, 0, kScreenWidthPx, kScreenHeightPx, 1234, 1.0f,
                     {modeBox, clockBox, scoreBox, {modeBox.l, 12, modeBox.r, 30}, {clockBox.l, 12, clockBox.r, 30},
-                     {kScoreX - 60.0f, scoreBox.t, scoreBox.l, scoreBox.b}});
+                     {kScoreXPx - 60.0f, scoreBox.t, scoreBox.l, scoreBox.b}});
     theme::Logo(c, 320, 42, 44);
     // mode caption and clock sit in two pills on the line y = 37
     theme::GlassCard(c, modeBox.l, modeBox.t, modeBox.r, modeBox.b, 12);
@@ -48,13 +48,13 @@ Canvas PlayScreen(bool lit) {
                           float(r.y2 + 1), kBarLabels[i], 12, lit);
     }
     theme::GlassCard(c, scoreBox.l, scoreBox.t, scoreBox.r, scoreBox.b, 14);
-    theme::SkyLabel(c, "score", kScoreX - 14.0f, kScoreY + 12.0f, 12, false, Align::Right);
+    theme::SkyLabel(c, "score", kScoreXPx - 14.0f, kScoreYPx + 12.0f, 12, false, Align::Right);
     return c;
 }
 
 Canvas PausePanel(const Canvas& screen) {
     const KRect& r = kPausePanelAtlasRect;
-    Canvas p = screen.Crop(kPausePanelX, kPausePanelY, r.Width() + 1, r.Height() + 1);
+    Canvas p = screen.Crop(kPausePanelXPx, kPausePanelYPx, r.Width() + 1, r.Height() + 1);
     FillRoundRect(p, 0, 0, float(p.Width()), float(p.Height()), 8, Solid(Hex(0x070418, 0.78f)));
     float w = float(p.Width()), h = float(p.Height());
     theme::GlassCard(p, 40, 40, w - 40, h - 40, 20);
@@ -147,11 +147,11 @@ Canvas MakeGameOver() {
 
 Canvas MakeNameEntry(bool relaxed) {
     // Placed by the overlay rule, centred over the board, so the name typed at
-    // (kNameX, kNameY) lands in the field below.
+    // (kNameEntryXPx, kNameEntryYPx) lands in the field below.
     Canvas c(400, 240);
     OverlayCard(c);
     const int ox = int((kScreenWidthPx - c.Width()) * 0.5f), oy = int((357 - c.Height()) * 0.5f + 77);
-    const float fl = kNameX - 8.0f - ox, ft = kNameY - 6.0f - oy;
+    const float fl = kNameEntryXPx - 8.0f - ox, ft = kNameEntryYPx - 6.0f - oy;
     // the wording spread over the card down to the field, which the typed name fixes
     DrawText(c, relaxed ? "a fine relaxed game" : "well played!", 200, ft - 113, theme::Heading(28), Align::Center);
     DrawText(c, relaxed ? "your score earns a place in the relaxed table" : "your result earns a place in the table",
