@@ -28,6 +28,7 @@
 constexpr int kGemKindCount = 7;  // gem colours on the board and pictures of them
 using GemKind = int16_t;          // 0..kGemKindCount - 1
 
+// The mark a gem may carry, and what it does when the gem is cleared.
 enum class SpecialKind : int32_t {
     None = 0,        // plain gem
     Bomb = 1,        // clears the 3 x 3 block around it
@@ -38,6 +39,7 @@ enum class SpecialKind : int32_t {
     Question = 6,    // becomes 0..4 when cleared
 };
 
+// One cell of the board and the gem in it, with the gem's motion.
 struct Cell {
     GemKind kind;         // the gem's colour
     float offsetX;        // pixels, drawn displacement while exchanging
@@ -55,13 +57,14 @@ struct Cell {
     SpecialKind special;  // the gem's special mark
 };
 
-constexpr int kBoardColumns = 12;
-constexpr int kBoardRows = 8;
-constexpr int kBoardCells = kBoardColumns * kBoardRows;
+constexpr int kBoardColumns = 12;                        // cells across
+constexpr int kBoardRows = 8;                            // cells down; row 0 is the top
+constexpr int kBoardCells = kBoardColumns * kBoardRows;  // 96
 constexpr int kBoardLeftPx = 71;     // screen x of column 0
 constexpr int kBoardTopPx = 90;      // screen y of row 0
 constexpr int kCellPitchPx = 42;     // cell size, exchange distance and fall step
 
+// The whole board; At() reads it by column and row.
 struct Board {
     Cell cells[kBoardCells];  // index = row * 12 + column
 
