@@ -20,7 +20,10 @@ bool IsRunOn(const Board& b, int c1, int r1, int c2, int r2, int c3, int r3) {
 }
 }  // namespace
 
-int DealtKindCount() { return Prefs::difficulty + 5; }
+// The easiest difficulty deals the fewest kinds; each harder one adds a kind, up to all of them.
+constexpr int kFewestDealtKinds = kGemKindCount - (kDifficultyCount - 1);  // 5
+
+int DealtKindCount() { return Prefs::difficulty + kFewestDealtKinds; }
 
 bool IsRun(int c1, int r1, int c2, int r2, int c3, int r3) {
     return IsRunOn(board, c1, r1, c2, r2, c3, r3);

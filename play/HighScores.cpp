@@ -61,7 +61,7 @@ int ModeIndex(GameMode mode) {
 int FirstEntryOfDifficulty() {
     int d = Prefs::difficulty;
     if (d < 0) d = 0;
-    if (d > 2) d = 2;
+    if (d > kDifficultyCount - 1) d = kDifficultyCount - 1;
     return d * kHighScorePlaces;
 }
 

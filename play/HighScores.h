@@ -5,11 +5,12 @@
 #include <cstdint>
 
 #include "play/PlayState.h"
+#include "shell/Prefs.h"
 
 constexpr int kHighScoreNameBytes = 32;    // zero-terminated when there is room
 constexpr int kHighScoreEntryBytes = 36;   // name, then a little-endian 32-bit score
 constexpr int kHighScorePlaces = 3;        // places per difficulty
-constexpr int kHighScoreEntries = 9;       // entries 3d..3d+2 belong to difficulty d
+constexpr int kHighScoreEntries = kHighScorePlaces * kDifficultyCount;  // 9: 3d..3d+2 are difficulty d
 constexpr int kHighScoreFileBytes = kHighScoreEntries * kHighScoreEntryBytes;  // 324
 
 struct HighScoreEntry {

@@ -17,10 +17,10 @@ namespace {
 constexpr int kSliderUnset = -1;
 constexpr int kVolumeMax = 110;
 constexpr int kVolumeSilentBelow = 5;  // slider positions this near the bottom mean silence
-constexpr int kDifficultyCount = static_cast<int>(std::size(kDifficultyBoxes));
-// One row, mark and tab per game mode; one mark per difficulty box.
+// One row, mark and tab per game mode; one box and mark per difficulty.
 static_assert(std::size(kModeRows) == kGameModeCount && std::size(kModeMarks) == kGameModeCount);
-static_assert(std::size(kScoreTabs) == kGameModeCount && std::size(kDifficultyMarks) == kDifficultyCount);
+static_assert(std::size(kScoreTabs) == kGameModeCount);
+static_assert(std::size(kDifficultyBoxes) == kDifficultyCount && std::size(kDifficultyMarks) == kDifficultyCount);
 
 void BlitSheet(const KRect& sheet, int x, int y) {
     if (!menuPicture) return;

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 
+inline constexpr int32_t kDifficultyCount = 3;  // difficulties 0..2
+
 namespace Prefs {
 extern int32_t volume;      // 0..110 sound volume
 extern int32_t mode;        // GameMode the menu starts
-extern int32_t difficulty;  // 0..2: 5, 6 or 7 gem kinds
+extern int32_t difficulty;  // 0..kDifficultyCount - 1: 5, 6 or 7 gem kinds
 extern int32_t scoreTab;    // GameMode whose table the high-score page shows
 }  // namespace Prefs
 
