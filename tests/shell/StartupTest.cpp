@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "kit/KControls.h"
+#include "kit/KRect.h"
 #include "kit/KScreen.h"
 #include "kit/KSystem.h"
 #include "kit/platform/headless/Headless.h"
@@ -131,6 +132,51 @@ TEST_F(StartupTest, DialogShowsTheStoredChoiceAndOkTakesTheBox) {
         EXPECT_EQ(ReadBytes(Current("fullscreen.stt")), std::vector<uint8_t>{c.written});
         Headless::Reset();
         Headless::SetProgramFolder(programFolder);
+    }
+}
+
+// The platform knows nothing of the dialog but what the request says: every control
+// in focus order, with its kind, its rectangle on the face and its pictures' corner.
+TEST_F(StartupDialogTest, DialogRequestDescribesEveryControlInFocusOrder) {
+    struct Expected {
+        const char* what;
+        bool isCheckBox;
+        int press;  // 0 call, 1 accept, 2 cancel
+        KRect onFace;
+        int partX;
+        bool hasCall;
+    };
+    const Expected expected[] = {
+        {"full-screen box", true, 0, {184, 118, 364, 146}, 552, false},
+        {"Ok", false, 1, {284, 172, 364, 200}, 368, false},
+        {"Quit", false, 2, {188, 172, 268, 200}, 184, false},
+        {"Help", false, 0, {12, 172, 92, 200}, 0, true},
+    };
+    Headless::SetDialogScript({kQuit});
+    RunZirp();
+    ASSERT_EQ(Headless::StartupDialogs().size(), 1u);
+    const Headless::DialogRecord& dialog = Headless::StartupDialogs()[0];
+    EXPECT_EQ(dialog.facePath, Program("resources/dialogface.bmp"));
+    EXPECT_EQ(dialog.partsPath, Program("resources/dialogparts.bmp"));
+    EXPECT_EQ(dialog.width, 376);
+    EXPECT_EQ(dialog.height, 212);
+    EXPECT_EQ(dialog.partStateStepY, 32);
+    ASSERT_EQ(dialog.controls.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const Expected& e = expected[i];
+        const Headless::DialogRecord::Control& c = dialog.controls[i];
+        SCOPED_TRACE(e.what);
+        EXPECT_EQ(c.isCheckBox, e.isCheckBox);
+        if (!e.isCheckBox) {
+            EXPECT_EQ(c.press, e.press);
+        }
+        EXPECT_EQ(c.x1, e.onFace.x1);
+        EXPECT_EQ(c.y1, e.onFace.y1);
+        EXPECT_EQ(c.x2, e.onFace.x2);
+        EXPECT_EQ(c.y2, e.onFace.y2);
+        EXPECT_EQ(c.partX, e.partX);
+        EXPECT_EQ(c.partY, 0);
+        EXPECT_EQ(c.hasCall, e.hasCall);
     }
 }
 

@@ -112,6 +112,15 @@ struct DialogAction {
 void SetDialogScript(std::vector<DialogAction> actions);
 struct DialogRecord {
     std::string caption, facePath, partsPath, iconPath;
+    int width, height, partStateStepY;
+    // Each control as the request described it, in the request's order.
+    struct Control {
+        bool isCheckBox;
+        int press;  // a button's Press: 0 call, 1 accept, 2 cancel
+        int x1, y1, x2, y2, partX, partY;
+        bool hasCall;  // a button with a function to call
+    };
+    std::vector<Control> controls;
     // Each control's checked field (false for buttons), in the request's order.
     std::vector<bool> checkedAtOpen, checkedAtEnd;
     int result;  // -1 failed, 0 cancelled, 1 accepted

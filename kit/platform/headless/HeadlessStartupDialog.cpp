@@ -27,6 +27,15 @@ std::vector<bool> CheckedFields(const StartupDialogRequest& request) {
     for (const DialogControl& control : request.controls) checked.push_back(control.checked);
     return checked;
 }
+
+std::vector<Headless::DialogRecord::Control> Described(const StartupDialogRequest& request) {
+    std::vector<Headless::DialogRecord::Control> controls;
+    for (const DialogControl& c : request.controls) {
+        controls.push_back({c.kind == DialogControl::Kind::CheckBox, static_cast<int>(c.press), c.x1, c.y1, c.x2,
+                            c.y2, c.partX, c.partY, static_cast<bool>(c.onPress)});
+    }
+    return controls;
+}
 }  // namespace
 
 StartupDialogResult RunStartupDialog(StartupDialogRequest& request) {
@@ -50,7 +59,8 @@ StartupDialogResult RunStartupDialog(StartupDialogRequest& request) {
         }
         if (ends) break;
     }
-    records.push_back({request.caption, request.facePath, request.partsPath, request.iconPath, checkedAtOpen,
+    records.push_back({request.caption, request.facePath, request.partsPath, request.iconPath, request.width,
+                       request.height, request.partStateStepY, Described(request), checkedAtOpen,
                        CheckedFields(request), static_cast<int>(result)});
     return result;
 }
