@@ -15,15 +15,16 @@ require_display_and() {
 }
 
 # A fresh folder in $work, removed at exit together with any game still running:
-# $work/program holds a copy of the program from $1 without settings or high
-# scores, $work/current is an empty current folder. A run never writes into the build.
+# $work/program holds a copy of the program from $1 (or the program file $2 in
+# its place, with $1's data) without settings or high scores, $work/current is
+# an empty current folder. A run never writes into the build.
 start_work_folder() {
-  local bin="$1"
+  local bin="$1" program="${2:-$1/zirp}"
   work="$(mktemp -d /tmp/zirp-run-XXXXXX)"
   pid=""
   trap 'if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
   mkdir -p "$work/program" "$work/current"
-  cp "$bin/zirp" "$work/program/"
+  cp "$program" "$work/program/zirp"
   cp -r "$bin/data" "$bin/resources" "$work/program/"
   rm -f "$work/program/prefs.raw" "$work/program/data/"{s60,s5mn,smil,srelx}
   export SDL_AUDIODRIVER=dummy

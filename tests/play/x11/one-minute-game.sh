@@ -3,16 +3,20 @@
 # scripted player with xdotool: it reads the board off the screen and makes
 # moves, buys a hint, pauses, lets the clock run out, types its name in the
 # game-over overlay and finds it on the high-score page and in data/s60.
-# Usage: one-minute-game.sh BIN_FOLDER FIND_MOVE [SCREENSHOT_FOLDER]
+# PROGRAM is the game built with its countdown clock RATE times as fast (the
+# frames keep their real pace), so the game's minute lasts 60 / RATE seconds.
+# Usage: one-minute-game.sh BIN_FOLDER PROGRAM RATE FIND_MOVE [SCREENSHOT_FOLDER]
 set -euo pipefail
 
 bin="$1"
-find_move="$2"
-shots="${3:-}"
+program="$2"
+rate="$3"
+find_move="$4"
+shots="${5:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/../../support/x11-driver.sh"
 require_display_and import
 
-start_work_folder "$bin"
+start_work_folder "$bin" "$program"
 # Volume 100, one minute, hard (third place: 10 points), the one-minute table.
 printf '\x64\0\0\0\0\0\0\0\x02\0\0\0\0\0\0\0' >"$work/program/prefs.raw"
 
@@ -50,7 +54,8 @@ paused_ms=0
 moves=0
 shot 01-start
 
-played_ms() { echo $(($(now_ms) - start - paused_ms)); }
+# Milliseconds of the game's clock since play began, paused time not counted.
+played_ms() { echo $(((($(now_ms) - start - paused_ms)) * rate)); }
 
 while [ "$(played_ms)" -lt 15000 ]; do move || sleep 0.1; done
 press 223 451  # hint
@@ -67,8 +72,10 @@ while [ "$(played_ms)" -lt 40000 ]; do move || sleep 0.1; done
 shot 04-play
 while [ "$(played_ms)" -lt 57000 ]; do move || sleep 0.1; done
 xdotool mousemove --window "$game" 600 420
-# The 61st second of play ends the game; the overlay grows in for 51 frames.
-while [ "$(played_ms)" -lt 63500 ]; do sleep 0.2; done
+# The 61st second of play ends the game; the overlay grows in for 51 frames,
+# which keep their real pace.
+while [ "$(played_ms)" -lt 61000 ]; do sleep 0.1; done
+sleep 2.5
 shot 05-over
 for letter in z e d; do key "$letter"; done
 sleep 0.3
