@@ -82,6 +82,9 @@ function(zirp_add_gtest target)
   add_executable(${target} ${ARG_SOURCES} ${ZIRP_TEST_SUPPORT_DIR}/GlDeclarationCheck.cpp)
   target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  # GoogleTest's assertions take most of an optimised build's time; the test's own
+  # code needs no speed, while the game's libraries keep the build's optimisation.
+  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Og>)
   if(ARG_DEFINITIONS)
     target_compile_definitions(${target} PRIVATE ${ARG_DEFINITIONS})
   endif()
