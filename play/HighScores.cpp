@@ -132,7 +132,7 @@ bool SaveHighScoreFile(const HighScoreTable& table, const char* fileName) {
     uint8_t bytes[kHighScoreFileBytes];
     EncodeTable(table, bytes);
     // The old table stays in place until the new one is wholly on disk.
-    return WriteWholeFile(KSystem::MakeUserPath(fileName), bytes, sizeof bytes, ".new");
+    return WriteWholeFile(KSystem::MakeUserPath(fileName), bytes, sizeof bytes, kTemporarySuffix);
 }
 
 void LoadHighScores() {

@@ -15,6 +15,8 @@ KGraphic* LoadGamePicture(const char* fileName);
 void PutLittleEndian(uint8_t* bytes, uint32_t value);  // 4 bytes, lowest first
 uint32_t GetLittleEndian(const uint8_t* bytes);
 
+// The suffix of a save's temporary file beside it, for every file the game saves.
+inline constexpr const char* kTemporarySuffix = ".tmp";
 // Writes the whole file as path + temporarySuffix, then renames it over path and
 // flushes the folder; false, with the old file as it was, when any step fails.
 bool WriteWholeFile(const std::string& path, const void* bytes, size_t size, const char* temporarySuffix);

@@ -144,7 +144,7 @@ TEST_F(HighScoreTest, FilesRoundTripByteForByte) {
                                           uint32_t(bytes[34]) << 16 | uint32_t(bytes[35]) << 24);
     ASSERT_TRUE(SaveHighScoreFile(table, "data\\s60"));
     EXPECT_EQ(ReadBytes(DataPath("s60")), bytes);
-    EXPECT_FALSE(std::filesystem::exists(DataPath("s60.new")));
+    EXPECT_FALSE(std::filesystem::exists(DataPath("s60.tmp")));
 }
 
 TEST_F(HighScoreTest, LoadAndSaveEveryTableByItsFile) {
@@ -195,8 +195,8 @@ TEST_F(HighScoreTest, AFailedSaveLeavesTheOldFileWhole) {
     const std::vector<uint8_t> old = PatternedTable();
     WriteBytes(DataPath("smil"), old);
     // The temporary file cannot be made where a folder of its name stands.
-    std::filesystem::create_directory(DataPath("smil.new"));
-    std::filesystem::create_directory(DataPath("smil.new/keep"));
+    std::filesystem::create_directory(DataPath("smil.tmp"));
+    std::filesystem::create_directory(DataPath("smil.tmp/keep"));
     EXPECT_FALSE(SaveHighScoreFile(defaultHighScores[2], "data\\smil"));
     EXPECT_EQ(ReadBytes(DataPath("smil")), old);
 
@@ -205,5 +205,5 @@ TEST_F(HighScoreTest, AFailedSaveLeavesTheOldFileWhole) {
     std::filesystem::create_directory(DataPath("srelx/keep"));
     EXPECT_FALSE(SaveHighScoreFile(defaultHighScores[3], "data\\srelx"));
     EXPECT_TRUE(std::filesystem::is_directory(DataPath("srelx/keep")));
-    EXPECT_FALSE(std::filesystem::exists(DataPath("srelx.new")));  // no litter left
+    EXPECT_FALSE(std::filesystem::exists(DataPath("srelx.tmp")));  // no litter left
 }
