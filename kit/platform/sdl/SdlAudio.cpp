@@ -33,13 +33,15 @@ struct Mixer {
 Mixer mixer;
 
 LoadedSample* SampleOf(int sample) {
-    if (sample <= 0 || size_t(sample) > mixer.samples.size()) return nullptr;
-    LoadedSample& found = mixer.samples[size_t(sample) - 1];
+    if (sample <= 0 || static_cast<size_t>(sample) > mixer.samples.size()) {
+        return nullptr;
+    }
+    LoadedSample& found = mixer.samples[static_cast<size_t>(sample) - 1];
     return found.chunk ? &found : nullptr;
 }
 
 bool IsOurChannel(int channel) {
-    return mixer.open && channel >= 0 && size_t(channel) < mixer.channelTaken.size();
+    return mixer.open && channel >= 0 && static_cast<size_t>(channel) < mixer.channelTaken.size();
 }
 
 bool DebugOutputWanted() {
@@ -53,16 +55,24 @@ bool DebugOutputWanted() {
 class QuietStderr {
 public:
     QuietStderr() {
-        if (DebugOutputWanted()) return;
+        if (DebugOutputWanted()) {
+            return;
+        }
         const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (null < 0) return;
+        if (null < 0) {
+            return;
+        }
         std::fflush(stderr);
         saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-        if (saved_ >= 0) dup2(null, STDERR_FILENO);
+        if (saved_ >= 0) {
+            dup2(null, STDERR_FILENO);
+        }
         close(null);
     }
     ~QuietStderr() {
-        if (saved_ < 0) return;
+        if (saved_ < 0) {
+            return;
+        }
         std::fflush(stderr);
         dup2(saved_, STDERR_FILENO);
         close(saved_);
@@ -76,7 +86,9 @@ private:
 
 bool OpenMixer(int frequency) {
     QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return false;
+    }
     if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, kOutputChannels, kMixChunkFrames) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -89,13 +101,16 @@ bool OpenMixer(int frequency) {
 namespace Platform {
 
 bool AudioOpen(int frequency) {
-    if (mixer.open) return true;
+    if (mixer.open) {
+        return true;
+    }
     if (!OpenMixer(frequency)) {
         // The game goes on silent, and says so once.
-        if (DebugOutputWanted())
+        if (DebugOutputWanted()) {
             std::fprintf(stderr, "zirp: no sound device could be opened (%s); the game is silent\n", SDL_GetError());
-        else
+        } else {
             std::fprintf(stderr, "zirp: no sound device could be opened; the game is silent\n");
+        }
         return false;
     }
     Mix_AllocateChannels(0);  // channels come one per sample as they load
@@ -105,10 +120,15 @@ bool AudioOpen(int frequency) {
 }
 
 void AudioClose() {
-    if (!mixer.open) return;
+    if (!mixer.open) {
+        return;
+    }
     Mix_HaltChannel(-1);
-    for (LoadedSample& sample : mixer.samples)
-        if (sample.chunk) Mix_FreeChunk(sample.chunk);
+    for (LoadedSample& sample : mixer.samples) {
+        if (sample.chunk) {
+            Mix_FreeChunk(sample.chunk);
+        }
+    }
     mixer.samples.clear();
     mixer.channelTaken.clear();
     Mix_CloseAudio();
@@ -117,34 +137,42 @@ void AudioClose() {
 }
 
 int SampleLoad(const char* path, bool looped) {
-    if (!mixer.open || !path) return 0;
+    if (!mixer.open || !path) {
+        return 0;
+    }
     Mix_Chunk* chunk = Mix_LoadWAV(path);
-    if (!chunk) return 0;
+    if (!chunk) {
+        return 0;
+    }
     auto freeChannel = std::find(mixer.channelTaken.begin(), mixer.channelTaken.end(), false);
-    int channel = int(freeChannel - mixer.channelTaken.begin());
+    int channel = static_cast<int>(freeChannel - mixer.channelTaken.begin());
     if (freeChannel == mixer.channelTaken.end()) {
         mixer.channelTaken.push_back(true);
-        Mix_AllocateChannels(int(mixer.channelTaken.size()));
+        Mix_AllocateChannels(static_cast<int>(mixer.channelTaken.size()));
     } else {
         *freeChannel = true;
     }
     Mix_Volume(channel, MIX_MAX_VOLUME);
     mixer.samples.push_back({chunk, looped, channel});
-    return int(mixer.samples.size());
+    return static_cast<int>(mixer.samples.size());
 }
 
 void SampleFree(int sample) {
     LoadedSample* found = SampleOf(sample);
-    if (!found) return;
+    if (!found) {
+        return;
+    }
     Mix_HaltChannel(found->channel);
     Mix_FreeChunk(found->chunk);
-    mixer.channelTaken[size_t(found->channel)] = false;
+    mixer.channelTaken[static_cast<size_t>(found->channel)] = false;
     *found = {};
 }
 
 int SamplePlay(int sample) {
     LoadedSample* found = SampleOf(sample);
-    if (!found) return -1;
+    if (!found) {
+        return -1;
+    }
     // On its own channel a new play replaces the one still sounding.
     return Mix_PlayChannel(found->channel, found->chunk, found->looped ? -1 : 0);
 }
@@ -153,7 +181,9 @@ bool ChannelIsPlaying(int channel) { return IsOurChannel(channel) && Mix_Playing
 
 void ChannelSetVolume(int channel, int volume) {
     // Channel -1 names no playback here, while the mixer would take it as every channel.
-    if (!IsOurChannel(channel)) return;
+    if (!IsOurChannel(channel)) {
+        return;
+    }
     int clamped = std::clamp(volume, 0, kMaxKitVolume);
     Mix_Volume(channel, clamped * MIX_MAX_VOLUME / kMaxKitVolume);
 }

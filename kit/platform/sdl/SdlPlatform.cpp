@@ -52,7 +52,9 @@ Display display;
 
 // Called as each event is queued, so no window damage waits behind the one-event pump.
 int WatchWindowDamage(void*, SDL_Event* event) {
-    if (event->type != SDL_WINDOWEVENT) return 0;
+    if (event->type != SDL_WINDOWEVENT) {
+        return 0;
+    }
     switch (event->window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -73,7 +75,9 @@ bool IsCloseRequest(const SDL_Event& event) {
 }
 
 void SetWindowIcon(const char* iconPath) {
-    if (!iconPath) return;
+    if (!iconPath) {
+        return;
+    }
     if (SDL_Surface* icon = SDL_LoadBMP(iconPath)) {
         SDL_SetWindowIcon(display.window, icon);
         SDL_FreeSurface(icon);
@@ -89,7 +93,7 @@ void FitDirectDrawing() {
     glViewport(box.x, box.y, box.width, box.height);
 }
 
-int FloorDiv(int64_t a, int64_t b) { return int(a >= 0 ? a / b : -((-a + b - 1) / b)); }
+int FloorDiv(int64_t a, int64_t b) { return static_cast<int>(a >= 0 ? a / b : -((-a + b - 1) / b)); }
 
 // The pointer in frame coordinates, also when it is outside the window.
 void PointerInFrame(int& x, int& y) {
@@ -111,12 +115,16 @@ void PointerInFrame(int& x, int& y) {
     SDL_GetWindowSize(display.window, &windowWidth, &windowHeight);
     // The desktop's position can lag behind (seen under Xvfb); a pointer that left
     // the window must never read as inside it, or the game's own cursor stays on.
-    if (SDL_GetMouseFocus() != display.window && x >= 0 && y >= 0 && x < windowWidth && y < windowHeight) x = -1;
+    if (SDL_GetMouseFocus() != display.window && x >= 0 && y >= 0 && x < windowWidth && y < windowHeight) {
+        x = -1;
+    }
     SdlShared::Letterbox box =
         SdlShared::FitFrame(display.frameWidth, display.frameHeight, windowWidth, windowHeight);
-    if (box.width <= 0 || box.height <= 0) return;
-    x = FloorDiv(int64_t(x - box.x) * display.frameWidth, box.width);
-    y = FloorDiv(int64_t(y - box.y) * display.frameHeight, box.height);
+    if (box.width <= 0 || box.height <= 0) {
+        return;
+    }
+    x = FloorDiv(static_cast<int64_t>(x - box.x) * display.frameWidth, box.width);
+    y = FloorDiv(static_cast<int64_t>(y - box.y) * display.frameHeight, box.height);
 }
 
 }  // namespace
@@ -126,14 +134,18 @@ namespace Platform {
 bool OpenWindow(int width, int height, bool windowed, const char* title, const char* iconPath,
                 bool& glContextReady) {
     glContextReady = false;
-    if (display.window) return false;  // one window per run
+    if (display.window) {
+        return false;  // one window per run
+    }
     // Read by Mesa when the context is made; a thread count the player set wins.
     setenv("LP_NUM_THREADS", kSoftwareRasterThreads, 0);
     prctl(PR_SET_TIMERSLACK, kTimerSlackNs, 0, 0, 0);
     // SIGINT and SIGTERM must arrive as a quit event so the game shuts down in its own order.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
     if (!display.videoStarted) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            return false;
+        }
         display.videoStarted = true;
     }
     SdlShared::RequestKitContext();
@@ -147,10 +159,11 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
     if (windowed) {
         int scale = display.requestedScale;
         SDL_Rect usable;
-        if (scale <= 0)
+        if (scale <= 0) {
             scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
                         ? SdlShared::ChooseWindowScale(width, height, usable.w, usable.h)
                         : 1;
+        }
         windowWidth = width * scale;
         windowHeight = height * scale;
     } else {
@@ -164,21 +177,28 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
     }
     display.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       windowWidth, windowHeight, flags | SDL_WINDOW_OPENGL);
-    if (!display.window)  // no GL at all: a window that shows nothing is still a window
+    if (!display.window) {  // no GL at all: a window that shows nothing is still a window
         display.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           windowWidth, windowHeight, flags);
-    if (!display.window) return false;
+    }
+    if (!display.window) {
+        return false;
+    }
     display.frameWidth = width;
     display.frameHeight = height;
     display.cursorCounter = 0;
     SetWindowIcon(iconPath);
-    for (Uint32 type : kPolledEventTypes) SDL_EventState(type, SDL_IGNORE);
+    for (Uint32 type : kPolledEventTypes) {
+        SDL_EventState(type, SDL_IGNORE);
+    }
     display.windowNeedsFrame = true;
     SDL_AddEventWatch(WatchWindowDamage, nullptr);
 
     display.context = SDL_GL_CreateContext(display.window);
     display.askedSwapInterval = kNoSwapInterval;
-    if (!display.context) return true;
+    if (!display.context) {
+        return true;
+    }
     SDL_GL_MakeCurrent(display.window, display.context);
     glContextReady = true;
     if (!SdlShared::LoadFramebufferFunctions() || !SdlShared::CreateFrameTarget(display.frame, width, height) ||
@@ -198,8 +218,12 @@ void CloseWindow() {
         SDL_GL_DeleteContext(display.context);
         display.context = nullptr;
     }
-    for (Uint32 type : kPolledEventTypes) SDL_EventState(type, SDL_ENABLE);
-    if (display.window) SDL_DelEventWatch(WatchWindowDamage, nullptr);
+    for (Uint32 type : kPolledEventTypes) {
+        SDL_EventState(type, SDL_ENABLE);
+    }
+    if (display.window) {
+        SDL_DelEventWatch(WatchWindowDamage, nullptr);
+    }
 }
 
 bool IsWindowOpen() { return display.window != nullptr; }
@@ -207,7 +231,9 @@ bool IsWindowOpen() { return display.window != nullptr; }
 void* WindowHandle() { return display.window; }
 
 bool SetSwapInterval(int interval) {
-    if (!display.context) return false;
+    if (!display.context) {
+        return false;
+    }
     if (interval != display.askedSwapInterval) {
         display.askedSwapInterval = interval;
         display.swapIntervalTaken = SDL_GL_SetSwapInterval(interval) == 0;
@@ -216,9 +242,13 @@ bool SetSwapInterval(int interval) {
 }
 
 void Present(bool frameChanged) {
-    if (!display.context) return;
+    if (!display.context) {
+        return;
+    }
     // The window still shows this very frame: no copy, no swap.
-    if (!frameChanged && !display.windowNeedsFrame && display.frame.framebuffer) return;
+    if (!frameChanged && !display.windowNeedsFrame && display.frame.framebuffer) {
+        return;
+    }
     display.windowNeedsFrame = false;
     if (display.frame.framebuffer) {
         int width = 0, height = 0;
@@ -226,11 +256,15 @@ void Present(bool frameChanged) {
         SdlShared::BlitFrameToWindow(display.frame, width, height);
     }
     SDL_GL_SwapWindow(display.window);
-    if (!display.frame.framebuffer) FitDirectDrawing();
+    if (!display.frame.framebuffer) {
+        FitDirectDrawing();
+    }
 }
 
 unsigned FrameReadBuffer() {
-    if (display.frameFlushHook && display.context) display.frameFlushHook();
+    if (display.frameFlushHook && display.context) {
+        display.frameFlushHook();
+    }
     return display.frame.framebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK;
 }
 
@@ -240,22 +274,30 @@ void SetFrameFlushHook(void (*flush)()) { display.frameFlushHook = flush; }
 
 PumpResult PumpOneEvent() {
     SDL_Event event;
-    if (!SDL_PollEvent(&event)) return PumpResult::Nothing;
+    if (!SDL_PollEvent(&event)) {
+        return PumpResult::Nothing;
+    }
     return IsCloseRequest(event) ? PumpResult::Quit : PumpResult::Handled;
 }
 
 bool HasFocus() {
-    if (!display.window) return false;
+    if (!display.window) {
+        return false;
+    }
     SDL_PumpEvents();
     return (SDL_GetWindowFlags(display.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
 bool WaitUntilActive() {
     while (display.window) {
-        if (SDL_GetWindowFlags(display.window) & SDL_WINDOW_INPUT_FOCUS) return false;
+        if (SDL_GetWindowFlags(display.window) & SDL_WINDOW_INPUT_FOCUS) {
+            return false;
+        }
         SDL_Event event;
         // The slice lets a focus change that brought no event of its own be seen too.
-        if (SDL_WaitEventTimeout(&event, kInactiveWaitSliceMs) && IsCloseRequest(event)) return true;
+        if (SDL_WaitEventTimeout(&event, kInactiveWaitSliceMs) && IsCloseRequest(event)) {
+            return true;
+        }
     }
     return false;
 }
@@ -286,7 +328,9 @@ bool IsKeyHeld(int usbUsage) {
 }
 
 void ClearKeyboardState() {
-    if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_ResetKeyboard();
+    if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        SDL_ResetKeyboard();
+    }
 }
 
 int StepCursorCounter(bool show) {
@@ -301,7 +345,7 @@ uint64_t PerformanceFrequency() { return SDL_GetPerformanceFrequency(); }
 void SleepMilliseconds(uint32_t milliseconds) { SDL_Delay(milliseconds); }
 
 void SleepMicroseconds(uint32_t microseconds) {
-    timespec wait{time_t(microseconds / 1000000), long(microseconds % 1000000) * 1000};
+    timespec wait{static_cast<time_t>(microseconds / 1000000), static_cast<long>(microseconds % 1000000) * 1000};
     while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
     }
 }
@@ -314,8 +358,9 @@ void SpinPause() {
 
 void ShowMessageBox(const char* caption, const char* text) {
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption ? caption : "", text ? text : "",
-                                 display.window) != 0)
+                                 display.window) != 0) {
         std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");  // no desktop to show it on
+    }
 }
 
 bool OpenWithDefaultHandler(const char* target) { return SdlShared::SpawnDefaultHandler(target); }

@@ -87,13 +87,17 @@ bool LoadFramebufferFunctions() {
         fb = {};
         return false;
     }
-    if (!blitListed || !Fetch(fb.blitFramebuffer, "glBlitFramebuffer", suffix)) fb.blitFramebuffer = nullptr;
+    if (!blitListed || !Fetch(fb.blitFramebuffer, "glBlitFramebuffer", suffix)) {
+        fb.blitFramebuffer = nullptr;
+    }
     return true;
 }
 
 bool CreateFrameTarget(FrameTarget& target, int width, int height) {
     target = {};
-    if (!fb.genFramebuffers) return false;
+    if (!fb.genFramebuffers) {
+        return false;
+    }
     fb.genFramebuffers(1, &target.framebuffer);
     fb.genRenderbuffers(1, &target.colour);
     fb.bindRenderbuffer(GL_RENDERBUFFER, target.colour);
@@ -119,52 +123,68 @@ void DestroyFrameTarget(FrameTarget& target) {
         fb.bindFramebuffer(GL_FRAMEBUFFER, 0);
         fb.deleteFramebuffers(1, &target.framebuffer);
     }
-    if (fb.deleteRenderbuffers && target.colour) fb.deleteRenderbuffers(1, &target.colour);
+    if (fb.deleteRenderbuffers && target.colour) {
+        fb.deleteRenderbuffers(1, &target.colour);
+    }
     target = {};
 }
 
 void BindFrameTarget(const FrameTarget& target) {
-    if (!fb.bindFramebuffer) return;
+    if (!fb.bindFramebuffer) {
+        return;
+    }
     fb.bindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
 }
 
 Letterbox FitFrame(int frameWidth, int frameHeight, int windowWidth, int windowHeight) {
-    if (frameWidth <= 0 || frameHeight <= 0 || windowWidth <= 0 || windowHeight <= 0)
+    if (frameWidth <= 0 || frameHeight <= 0 || windowWidth <= 0 || windowHeight <= 0) {
         return {0, 0, frameWidth, frameHeight};
+    }
     // The largest frame-shaped rectangle that fits, in 64 bits against odd window sizes.
     int64_t width, height;
-    if (int64_t(windowWidth) * frameHeight <= int64_t(windowHeight) * frameWidth) {
+    if (static_cast<int64_t>(windowWidth) * frameHeight <= static_cast<int64_t>(windowHeight) * frameWidth) {
         width = windowWidth;  // the window is narrower than the frame: bars above and below
         height = width * frameHeight / frameWidth;
     } else {
         height = windowHeight;
         width = height * frameWidth / frameHeight;
     }
-    return {int((windowWidth - width) / 2), int((windowHeight - height) / 2), int(width), int(height)};
+    return {static_cast<int>((windowWidth - width) / 2), static_cast<int>((windowHeight - height) / 2),
+            static_cast<int>(width), static_cast<int>(height)};
 }
 
 bool IsWholeMultiple(const Letterbox& box, int frameWidth, int frameHeight) {
-    if (frameWidth <= 0 || frameHeight <= 0 || box.width <= 0 || box.height <= 0) return false;
+    if (frameWidth <= 0 || frameHeight <= 0 || box.width <= 0 || box.height <= 0) {
+        return false;
+    }
     return box.width % frameWidth == 0 && box.height % frameHeight == 0 &&
            box.width / frameWidth == box.height / frameHeight;
 }
 
 int ChooseWindowScale(int frameWidth, int frameHeight, int desktopWidth, int desktopHeight) {
-    if (frameWidth <= 0 || frameHeight <= 0) return 1;
-    if (desktopWidth < 2 * frameWidth || desktopHeight < 2 * frameHeight) return 1;
+    if (frameWidth <= 0 || frameHeight <= 0) {
+        return 1;
+    }
+    if (desktopWidth < 2 * frameWidth || desktopHeight < 2 * frameHeight) {
+        return 1;
+    }
     // 90 % in whole numbers: scale x frame <= desktop x 9 / 10.
-    const int64_t byWidth = int64_t(desktopWidth) * 9 / (int64_t(frameWidth) * 10);
-    const int64_t byHeight = int64_t(desktopHeight) * 9 / (int64_t(frameHeight) * 10);
+    const int64_t byWidth = static_cast<int64_t>(desktopWidth) * 9 / (static_cast<int64_t>(frameWidth) * 10);
+    const int64_t byHeight = static_cast<int64_t>(desktopHeight) * 9 / (static_cast<int64_t>(frameHeight) * 10);
     const int64_t scale = byWidth < byHeight ? byWidth : byHeight;
-    return scale < 1 ? 1 : int(scale);
+    return scale < 1 ? 1 : static_cast<int>(scale);
 }
 
 void BlitFrameToWindow(const FrameTarget& target, int windowWidth, int windowHeight) {
-    if (!target.framebuffer || !target.canBlit) return;
+    if (!target.framebuffer || !target.canBlit) {
+        return;
+    }
     GLfloat clear[4];
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
     GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    if (scissor) glDisable(GL_SCISSOR_TEST);
+    if (scissor) {
+        glDisable(GL_SCISSOR_TEST);
+    }
 
     fb.bindFramebuffer(GL_FRAMEBUFFER, 0);
     glDrawBuffer(GL_BACK);
@@ -183,7 +203,9 @@ void BlitFrameToWindow(const FrameTarget& target, int windowWidth, int windowHei
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glViewport(0, 0, target.width, target.height);
     glClearColor(clear[0], clear[1], clear[2], clear[3]);
-    if (scissor) glEnable(GL_SCISSOR_TEST);
+    if (scissor) {
+        glEnable(GL_SCISSOR_TEST);
+    }
 }
 
 bool DecodeBmpFile(const char* path, std::vector<uint8_t>& pixels, int& width, int& height,
@@ -196,7 +218,9 @@ bool DecodeBmpFile(const char* path, std::vector<uint8_t>& pixels, int& width, i
         return false;
     }
     long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        size = std::ftell(file);
+    }
     if (size <= 0) {
         std::fclose(file);
         failure = "file is corrupt";
@@ -207,25 +231,33 @@ bool DecodeBmpFile(const char* path, std::vector<uint8_t>& pixels, int& width, i
     size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
     failure = "File is corrupted";
-    if (got != bytes.size()) return false;
+    if (got != bytes.size()) {
+        return false;
+    }
 
-    SDL_Surface* decoded = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
-    if (!decoded) return false;
+    SDL_Surface* decoded = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (!decoded) {
+        return false;
+    }
     // BGR24 keeps blue, green, red in memory order, whatever the file's depth.
     SDL_Surface* bgr = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_BGR24, 0);
     SDL_FreeSurface(decoded);
-    if (!bgr) return false;
+    if (!bgr) {
+        return false;
+    }
     if (bgr->w <= 0 || bgr->h <= 0) {
         SDL_FreeSurface(bgr);
         return false;
     }
     width = bgr->w;
     height = bgr->h;
-    size_t rowBytes = size_t(width) * 3;
-    pixels.resize(rowBytes * size_t(height));
+    size_t rowBytes = static_cast<size_t>(width) * 3;
+    pixels.resize(rowBytes * static_cast<size_t>(height));
     const uint8_t* source = static_cast<const uint8_t*>(bgr->pixels);
-    for (int row = 0; row < height; ++row)  // bottom row first, the surface's pitch dropped
-        std::memcpy(&pixels[size_t(row) * rowBytes], source + size_t(height - 1 - row) * bgr->pitch, rowBytes);
+    for (int row = 0; row < height; ++row) {  // bottom row first, the surface's pitch dropped
+        std::memcpy(&pixels[static_cast<size_t>(row) * rowBytes],
+                    source + static_cast<size_t>(height - 1 - row) * bgr->pitch, rowBytes);
+    }
     SDL_FreeSurface(bgr);
     failure = nullptr;
     return true;
@@ -240,18 +272,22 @@ std::string ExecutableFolderOfProcess() {
         char exe[PATH_MAX];
         ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
         if (length > 0) {
-            folder.assign(exe, size_t(length));
+            folder.assign(exe, static_cast<size_t>(length));
             size_t slash = folder.rfind('/');
             folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
         }
     }
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
     return folder;
 }
 
 std::string UserDataFolderFrom(const char* xdgDataHome, const char* home, const char* program) {
     auto withoutTrailingSlashes = [](std::string folder) {
-        while (!folder.empty() && folder.back() == '/') folder.pop_back();
+        while (!folder.empty() && folder.back() == '/') {
+            folder.pop_back();
+        }
         return folder;
     };
     std::string base;
@@ -270,26 +306,36 @@ std::string UserDataFolderOfProcess(const char* program) {
     const char* home = std::getenv("HOME");
     // A service account without HOME still has a home folder in the user database.
     if (!home || home[0] == '\0') {
-        if (const passwd* user = getpwuid(getuid())) home = user->pw_dir;
+        if (const passwd* user = getpwuid(getuid())) {
+            home = user->pw_dir;
+        }
     }
     return UserDataFolderFrom(std::getenv("XDG_DATA_HOME"), home, program);
 }
 
 bool SpawnDefaultHandler(const char* target) {
-    if (!target) return false;
+    if (!target) {
+        return false;
+    }
     std::string argument = target;  // passed as one argument, spaces and quotes untouched
     char program[] = "xdg-open";
     char* argv[] = {program, argument.data(), nullptr};
     pid_t child = 0;
-    if (posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0) return false;
+    if (posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0) {
+        return false;
+    }
     // xdg-open says at once when nothing on this desktop opens the target; a browser
     // it started in its place keeps it running, which counts as opened.
     constexpr int kVerdictWaitMs = 2000, kVerdictPollMs = 20;
     for (int waited = 0; waited < kVerdictWaitMs; waited += kVerdictPollMs) {
         int status = 0;
         const pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (done < 0 && errno != EINTR) return false;
+        if (done == child) {
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        if (done < 0 && errno != EINTR) {
+            return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(kVerdictPollMs));
     }
     // Reap only our own child, so no other part of the program loses its exit status.

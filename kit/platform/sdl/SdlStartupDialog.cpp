@@ -22,13 +22,23 @@ struct Dialog {
     bool spaceHeld = false;         // Space is down on the focused control
 
     explicit Dialog(StartupDialogRequest& r) : request(r) {
-        if (request.controls.empty()) focus = kNoControl;
+        if (request.controls.empty()) {
+            focus = kNoControl;
+        }
     }
     ~Dialog() {
-        if (parts) SDL_DestroyTexture(parts);
-        if (face) SDL_DestroyTexture(face);
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
+        if (parts) {
+            SDL_DestroyTexture(parts);
+        }
+        if (face) {
+            SDL_DestroyTexture(face);
+        }
+        if (renderer) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (window) {
+            SDL_DestroyWindow(window);
+        }
     }
 
     int ControlCount() const { return static_cast<int>(request.controls.size()); }
@@ -36,7 +46,9 @@ struct Dialog {
     int ControlAt(int x, int y) const {
         for (int i = 0; i < ControlCount(); ++i) {
             const DialogControl& c = request.controls[i];
-            if (x >= c.x1 && x < c.x2 && y >= c.y1 && y < c.y2) return i;
+            if (x >= c.x1 && x < c.x2 && y >= c.y1 && y < c.y2) {
+                return i;
+            }
         }
         return kNoControl;
     }
@@ -44,7 +56,9 @@ struct Dialog {
     int StateOf(int control) const {
         const DialogControl& c = request.controls[control];
         const bool focused = control == focus;
-        if (c.kind == DialogControl::Kind::CheckBox) return (c.checked ? 2 : 0) + (focused ? 1 : 0);
+        if (c.kind == DialogControl::Kind::CheckBox) {
+            return (c.checked ? 2 : 0) + (focused ? 1 : 0);
+        }
         const bool pressed = (control == mousePressed && mouseInside) || (focused && spaceHeld);
         return pressed ? 2 : focused ? 1 : 0;
     }
@@ -69,7 +83,9 @@ struct Dialog {
     }
 
     void MoveFocus(int step) {
-        if (focus == kNoControl) return;
+        if (focus == kNoControl) {
+            return;
+        }
         focus = (focus + step + ControlCount()) % ControlCount();
     }
 
@@ -85,16 +101,24 @@ struct Dialog {
                 }
                 return false;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button != SDL_BUTTON_LEFT) return false;
+                if (e.button.button != SDL_BUTTON_LEFT) {
+                    return false;
+                }
                 mousePressed = ControlAt(e.button.x, e.button.y);
                 mouseInside = mousePressed != kNoControl;
-                if (mousePressed != kNoControl) focus = mousePressed;
+                if (mousePressed != kNoControl) {
+                    focus = mousePressed;
+                }
                 return false;
             case SDL_MOUSEMOTION:
-                if (mousePressed != kNoControl) mouseInside = ControlAt(e.motion.x, e.motion.y) == mousePressed;
+                if (mousePressed != kNoControl) {
+                    mouseInside = ControlAt(e.motion.x, e.motion.y) == mousePressed;
+                }
                 return false;
             case SDL_MOUSEBUTTONUP: {
-                if (e.button.button != SDL_BUTTON_LEFT) return false;
+                if (e.button.button != SDL_BUTTON_LEFT) {
+                    return false;
+                }
                 const int pressed = mousePressed;
                 mousePressed = kNoControl;
                 mouseInside = false;
@@ -112,7 +136,9 @@ struct Dialog {
                         MoveFocus((e.key.keysym.mod & KMOD_SHIFT) ? -1 : 1);
                         return false;
                     case SDLK_SPACE:
-                        if (!e.key.repeat && focus != kNoControl) spaceHeld = true;
+                        if (!e.key.repeat && focus != kNoControl) {
+                            spaceHeld = true;
+                        }
                         return false;
                     default: return false;  // Escape among them: the dialog stays
                 }
@@ -129,7 +155,9 @@ struct Dialog {
 
 SDL_Texture* LoadTexture(SDL_Renderer* renderer, const std::string& path) {
     SDL_Surface* surface = SDL_LoadBMP(path.c_str());
-    if (!surface) return nullptr;
+    if (!surface) {
+        return nullptr;
+    }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     SDL_FreeSurface(surface);
     return texture;
@@ -139,15 +167,21 @@ StartupDialogResult RunDialog(StartupDialogRequest& request) {
     Dialog dialog(request);
     dialog.window = SDL_CreateWindow(request.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      request.width, request.height, SDL_WINDOW_HIDDEN);
-    if (!dialog.window) return StartupDialogResult::Failed;
+    if (!dialog.window) {
+        return StartupDialogResult::Failed;
+    }
     if (SDL_Surface* icon = SDL_LoadBMP(request.iconPath.c_str())) {
         SDL_SetWindowIcon(dialog.window, icon);
         SDL_FreeSurface(icon);
     }
     dialog.renderer = SDL_CreateRenderer(dialog.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!dialog.renderer) return StartupDialogResult::Failed;
+    if (!dialog.renderer) {
+        return StartupDialogResult::Failed;
+    }
     dialog.face = LoadTexture(dialog.renderer, request.facePath);
-    if (!dialog.face) return StartupDialogResult::Failed;
+    if (!dialog.face) {
+        return StartupDialogResult::Failed;
+    }
     dialog.parts = LoadTexture(dialog.renderer, request.partsPath);
 
     SDL_ShowWindow(dialog.window);
@@ -156,10 +190,16 @@ StartupDialogResult RunDialog(StartupDialogRequest& request) {
     StartupDialogResult result = StartupDialogResult::Cancelled;
     for (;;) {
         SDL_Event e;
-        if (!SDL_WaitEvent(&e)) return StartupDialogResult::Failed;
+        if (!SDL_WaitEvent(&e)) {
+            return StartupDialogResult::Failed;
+        }
         bool over = dialog.Handle(e, result);
-        while (!over && SDL_PollEvent(&e)) over = dialog.Handle(e, result);
-        if (over) break;
+        while (!over && SDL_PollEvent(&e)) {
+            over = dialog.Handle(e, result);
+        }
+        if (over) {
+            break;
+        }
         dialog.Draw();
     }
     return result;
@@ -168,7 +208,9 @@ StartupDialogResult RunDialog(StartupDialogRequest& request) {
 }  // namespace
 
 StartupDialogResult RunStartupDialog(StartupDialogRequest& request) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return StartupDialogResult::Failed;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return StartupDialogResult::Failed;
+    }
     const StartupDialogResult result = RunDialog(request);
     // Nothing of the dialog may reach the game's own window.
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
