@@ -147,6 +147,8 @@ void ResetHighScores() {
     for (int m = 0; m < kGameModeCount; ++m) highScoreTables[m] = defaultHighScores[m];
 }
 
+void (*onPlaceWon)() = nullptr;
+
 bool ResultQualifies() {
     if (PlayState::nameEntered) return false;  // one place per game at most
     const HighScoreTable& table = highScoreTables[ModeIndex(PlayState::mode)];
@@ -161,6 +163,7 @@ void InsertHighScore(const char* name) {
     for (int i = kHighScorePlaces - 1; i > place; --i) CopyEntry(places[i], places[i - 1]);
     places[place].score = PlayState::result;
     CopyNameIntoField(places[place].name, name);
+    if (onPlaceWon) onPlaceWon();
 }
 
 void CopyEntryName(const HighScoreEntry& entry, char (&out)[kHighScoreNameBytes + 1]) {

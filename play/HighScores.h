@@ -45,7 +45,9 @@ void ResetHighScores();                        // the built-in defaults over eve
 // Whether PlayState::result earns a place at Prefs::difficulty in the mode's table.
 bool ResultQualifies();
 // Puts PlayState::result and the name into its place; the old third place drops out.
+// Then calls onPlaceWon when it is set (a page keeps its tables at once).
 void InsertHighScore(const char* name);
+extern void (*onPlaceWon)();
 // The name of an entry as a terminated string, never beyond its 32-byte field.
 void CopyEntryName(const HighScoreEntry& entry, char (&out)[kHighScoreNameBytes + 1]);
 

@@ -12,3 +12,6 @@ int RunZirp();
 // Every process-wide value of the shell back to its start value (settings,
 // menu state), for a second run inside one process.
 void ResetShellState();
+// Writes the settings and the high-score tables, but only between loading them and
+// the shutdown's own save, so defaults never overwrite a player's files.
+void SaveSettingsAndScores();

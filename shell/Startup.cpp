@@ -29,7 +29,15 @@ void ShowLoadingPicture() {
     KScreen::Flip(true);
     delete loading;
 }
+
+bool settingsAndScoresLoaded = false;
 }  // namespace
+
+void SaveSettingsAndScores() {
+    if (!settingsAndScoresLoaded) return;
+    SaveHighScores();
+    SavePrefs();
+}
 
 void ResetShellState() {
     ResetPrefs();
@@ -50,13 +58,14 @@ int RunZirp() {
     LoadSoundSet();
     LoadPrefs();
     LoadHighScores();
+    settingsAndScoresLoaded = true;
 
     RunMainLoop();
 
     delete menuFont;
     menuFont = nullptr;
-    SaveHighScores();
-    SavePrefs();
+    SaveSettingsAndScores();
+    settingsAndScoresLoaded = false;
     FreeSoundSet();
     delete cursorPicture;
     cursorPicture = nullptr;
