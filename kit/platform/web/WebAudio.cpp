@@ -1,0 +1,172 @@
+// The game's sound output in a browser: the page's Web Audio context decodes each
+// sample file once; each sample plays on its own channel (its id), so playing it
+// again restarts it, as on the desktop's mixer. Browsers keep audio silent until
+// the player's first click or key, which resumes the context.
+#include "kit/platform/Platform.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxKitVolume = 100;
+
+EM_JS(int, WebAudioOpen, (int frequency), {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return 0;
+    try {
+        var context = new Context({sampleRate: frequency});
+    } catch (e) {
+        try {
+            context = new Context();
+        } catch (e2) {
+            return 0;
+        }
+    }
+    var resume = function () {
+        if (context.state === 'suspended') context.resume();
+    };
+    document.addEventListener('mousedown', resume, true);
+    document.addEventListener('keydown', resume, true);
+    Module['zirpAudio'] = {context: context, samples: {}, resume: resume};
+    return 1;
+});
+
+EM_JS(void, WebAudioClose, (), {
+    var audio = Module['zirpAudio'];
+    if (!audio) return;
+    document.removeEventListener('mousedown', audio.resume, true);
+    document.removeEventListener('keydown', audio.resume, true);
+    audio.context.close();
+    Module['zirpAudio'] = null;
+});
+
+// The file's bytes are copied out at once; decoding finishes in the background and
+// a play asked for before then is silent.
+EM_JS(void, WebAudioLoad, (int id, const unsigned char* bytes, int size, int looped), {
+    var audio = Module['zirpAudio'];
+    var sample = {buffer: null, looped: !!looped, source: null, gain: audio.context.createGain(), playing: false};
+    sample.gain.connect(audio.context.destination);
+    audio.samples[id] = sample;
+    var copy = HEAPU8.slice(bytes, bytes + size).buffer;
+    audio.context.decodeAudioData(copy, function (buffer) { sample.buffer = buffer; },
+                                  function (e) { console.warn('zirp: a sound could not be decoded', e); });
+});
+
+EM_JS(void, WebAudioStop, (int id, int forget), {
+    var audio = Module['zirpAudio'];
+    var sample = audio && audio.samples[id];
+    if (!sample) return;
+    if (sample.source) {
+        sample.source.onended = null;
+        sample.source.stop();
+        sample.source = null;
+    }
+    sample.playing = false;
+    if (forget) {
+        sample.gain.disconnect();
+        delete audio.samples[id];
+    }
+});
+
+EM_JS(void, WebAudioPlay, (int id), {
+    var audio = Module['zirpAudio'];
+    var sample = audio && audio.samples[id];
+    if (!sample || !sample.buffer) return;
+    if (sample.source) {
+        sample.source.onended = null;
+        sample.source.stop();
+    }
+    var source = audio.context.createBufferSource();
+    source.buffer = sample.buffer;
+    source.loop = sample.looped;
+    source.connect(sample.gain);
+    source.onended = function () {
+        if (sample.source === source) {
+            sample.source = null;
+            sample.playing = false;
+        }
+    };
+    sample.source = source;
+    sample.playing = true;
+    source.start();
+});
+
+EM_JS(int, WebAudioIsPlaying, (int id), {
+    var audio = Module['zirpAudio'];
+    var sample = audio && audio.samples[id];
+    return sample && sample.playing ? 1 : 0;
+});
+
+EM_JS(void, WebAudioSetVolume, (int id, double gain), {
+    var audio = Module['zirpAudio'];
+    var sample = audio && audio.samples[id];
+    if (sample) sample.gain.gain.value = gain;
+});
+
+struct Output {
+    bool open = false;
+    std::vector<bool> loaded;  // id = index + 1
+};
+Output output;
+
+bool IsLoaded(int sample) {
+    return output.open && sample > 0 && size_t(sample) <= output.loaded.size() && output.loaded[size_t(sample) - 1];
+}
+
+}  // namespace
+
+namespace Platform {
+
+bool AudioOpen(int frequency) {
+    if (output.open) return true;
+    output.open = WebAudioOpen(frequency) != 0;
+    return output.open;  // without Web Audio the game goes on silent
+}
+
+void AudioClose() {
+    if (!output.open) return;
+    WebAudioClose();
+    output.loaded.clear();
+    output.open = false;
+}
+
+int SampleLoad(const char* path, bool looped) {
+    if (!output.open || !path) return 0;
+    FILE* file = std::fopen(path, "rb");
+    if (!file) return 0;
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    std::fclose(file);
+    if (bytes.empty()) return 0;
+    output.loaded.push_back(true);
+    int id = int(output.loaded.size());
+    WebAudioLoad(id, bytes.data(), int(bytes.size()), looped ? 1 : 0);
+    return id;
+}
+
+void SampleFree(int sample) {
+    if (!IsLoaded(sample)) return;
+    WebAudioStop(sample, 1);
+    output.loaded[size_t(sample) - 1] = false;
+}
+
+int SamplePlay(int sample) {
+    if (!IsLoaded(sample)) return -1;
+    WebAudioPlay(sample);
+    return sample;
+}
+
+bool ChannelIsPlaying(int channel) { return IsLoaded(channel) && WebAudioIsPlaying(channel) != 0; }
+
+void ChannelSetVolume(int channel, int volume) {
+    if (!IsLoaded(channel)) return;
+    WebAudioSetVolume(channel, std::clamp(volume, 0, kMaxKitVolume) / double(kMaxKitVolume));
+}
+
+}  // namespace Platform
