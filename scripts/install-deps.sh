@@ -3,12 +3,13 @@
 #   scripts/install-deps.sh            what building and playing need
 #   scripts/install-deps.sh --test     and what the tests, benchmarks and fuzzers need
 #   scripts/install-deps.sh --package  and what making the Debian package needs
+#   scripts/install-deps.sh --web      and what the browser page and its tests need
 # As root it installs them; otherwise with sudo where there is sudo, and where there
 # is none it prints the one command to run as root and fails.
 set -euo pipefail
 
 usage() {
-  echo "Usage: $0 [--test] [--package]" >&2
+  echo "Usage: $0 [--test] [--package] [--web]" >&2
   exit 2
 }
 
@@ -33,11 +34,14 @@ test_packages=(
 )
 # The Debian package: dpkg-shlibdeps finds its dependencies, lintian checks it.
 package_packages=(dpkg-dev file lintian)
+# The browser page: emscripten (with node), and headless Chromium for its tests.
+web_packages=(emscripten nodejs chromium chromium-driver python3)
 
 for option in "$@"; do
   case "$option" in
     --test) packages+=("${test_packages[@]}") ;;
     --package) packages+=("${package_packages[@]}") ;;
+    --web) packages+=("${web_packages[@]}") ;;
     *) usage ;;
   esac
 done
