@@ -1,0 +1,224 @@
+#!/usr/bin/env python3
+"""The browser page end to end, in headless Chromium: the page loads, the start-up
+form's Ok starts the menu, a one-minute game on "hard" is played with real mouse
+events on the canvas (moves read off the canvas's pixels by zirp_find_move), the
+place it wins is named, Escape leaves, and a reload finds the settings and the
+place kept. The menu's frame is compared with the desktop build's.
+
+Usage: page_test.py PAGE_FOLDER FIND_MOVE [REFERENCE_FRAME_TOOL] [SHOT_FOLDER]
+"""
+import os
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import KEY_RETURN, KEY_ESCAPE, Browser, static_server  # noqa: E402
+
+PAGE, FIND_MOVE = sys.argv[1], sys.argv[2]
+REFERENCE = sys.argv[3] if len(sys.argv) > 3 and sys.argv[3] else None
+SHOTS = sys.argv[4] if len(sys.argv) > 4 else None
+WIDTH, HEIGHT = 640, 480
+
+# Frame positions, from the game's own layout.
+HARD_BOX = (319, 372)
+PLAY_BUTTON = (489, 364)
+BOARD_LEFT, BOARD_TOP, CELL = 71, 90, 42
+SCORE_PANEL = (0, 0, 640, 80)  # the captions and the score above the board
+
+READ_FRAME = """
+var source = document.getElementById('canvas');
+var copy = document.createElement('canvas');
+copy.width = source.width; copy.height = source.height;
+var context = copy.getContext('2d');
+context.drawImage(source, 0, 0);
+var rgba = context.getImageData(0, 0, copy.width, copy.height).data;
+var parts = [];
+for (var start = 0; start < rgba.length; start += 4 * 8192) {
+  var end = Math.min(rgba.length, start + 4 * 8192), chunk = [];
+  for (var i = start; i < end; i += 4) chunk.push(rgba[i], rgba[i + 1], rgba[i + 2]);
+  parts.push(String.fromCharCode.apply(null, chunk));
+}
+return btoa(parts.join(''));
+"""
+
+
+def decode(b64):
+    import base64
+    return base64.b64decode(b64)
+
+
+class Page:
+    def __init__(self, browser, url):
+        self.browser = browser
+        self.url = url
+
+    def frame(self):
+        frame = decode(self.browser.run(READ_FRAME))
+        assert len(frame) == WIDTH * HEIGHT * 3
+        return frame
+
+    def to_viewport(self, x, y):
+        rect = self.browser.run("var r = document.getElementById('canvas').getBoundingClientRect();"
+                                "return [r.left, r.top, r.width, r.height];")
+        return rect[0] + (x + 0.5) * rect[2] / WIDTH, rect[1] + (y + 0.5) * rect[3] / HEIGHT
+
+    def click(self, x, y):
+        self.browser.click(*self.to_viewport(x, y))
+
+    def shot(self, name):
+        if SHOTS:
+            os.makedirs(SHOTS, exist_ok=True)
+            self.browser.screenshot(os.path.join(SHOTS, name + ".png"))
+
+    def start(self):
+        """Loads the page, answers the form with Ok and waits for the menu's frame."""
+        began = time.monotonic()
+        self.browser.open(self.url)
+        self.browser.wait_for("var f = document.getElementById('startup'); return f && !f.hidden;", 60,
+                              "the start-up form")
+        loaded = time.monotonic() - began
+        self.shot("01-form")
+        ok = self.browser.run("var b = document.querySelector('#startup [name=ok]').getBoundingClientRect();"
+                              "return [b.left + b.width / 2, b.top + b.height / 2];")
+        self.browser.click(*ok)
+        self.browser.wait_for("return document.getElementById('startup').hidden;", 10, "the form to close")
+        self.wait_until_steady()
+        return loaded
+
+    def wait_until_steady(self, timeout=20):
+        """Waits until two frames 150 ms apart show a drawn screen that holds still."""
+        deadline = time.monotonic() + timeout
+        last = self.frame()
+        while time.monotonic() < deadline:
+            time.sleep(0.15)
+            now = self.frame()
+            if now == last and any(now[i] for i in range(0, len(now), 997)):
+                return now
+            last = now
+        raise AssertionError("the page's frame never settled")
+
+    def file(self, path):
+        return bytes(self.browser.run("try { return Array.from(FS.readFile(arguments[0])); }"
+                                      " catch (e) { return null; }", path) or [])
+
+    def wait_kept(self, timeout=15):
+        self.browser.wait_for("return window.zirpKept === true;", timeout, "the files to be kept")
+
+    def watch_keeping(self):
+        self.browser.run("window.zirpKept = false; zirpFiles.onSynced = function (ok) { window.zirpKept = ok; };")
+
+
+def region_differs(a, b, box):
+    x1, y1, x2, y2 = box
+    for y in range(y1, y2):
+        row = (y * WIDTH) * 3
+        if a[row + x1 * 3:row + x2 * 3] != b[row + x1 * 3:row + x2 * 3]:
+            return True
+    return False
+
+
+class PageTest(unittest.TestCase):
+    def setUp(self):
+        self.server = static_server(PAGE)
+        self.url = self.server.__enter__()
+        self.browser = Browser()
+        self.page = Page(self.browser, self.url)
+
+    def tearDown(self):
+        try:
+            errors = [entry["message"] for entry in self.browser.console()
+                      if entry.get("level") == "SEVERE" and "favicon" not in entry["message"]]
+            self.assertEqual(errors, [], "the page reported errors")
+        finally:
+            self.browser.close()
+            self.server.__exit__(None, None, None)
+
+    def find_move(self):
+        first = self.page.frame()
+        time.sleep(0.1)
+        second = self.page.frame()
+        found = subprocess.run([FIND_MOVE], input=first + second, capture_output=True, timeout=10).stdout.split()
+        return [int(v) for v in found] if len(found) == 4 else None
+
+    def make_move(self, move):
+        c1, r1, c2, r2 = move
+        for column, row in ((c1, r1), (c2, r2)):
+            self.page.click(BOARD_LEFT + CELL * column + CELL // 2, BOARD_TOP + CELL * row + CELL // 2)
+
+    def test_game_with_a_place_is_kept_over_a_reload(self):
+        page = self.page
+        page.start()
+        menu = page.frame()
+        page.shot("02-menu")
+        if REFERENCE:
+            # The desktop build's frame of the same menu, through the headless platform.
+            desktop = subprocess.run([REFERENCE], capture_output=True, timeout=60, check=True).stdout
+            self.assertEqual(len(desktop), len(menu))
+            differing = sum(1 for i in range(0, len(menu), 3) if menu[i:i + 3] != desktop[i:i + 3])
+            self.assertEqual(differing, 0, "pixels of the menu differ from the desktop's")
+
+        page.click(*HARD_BOX)
+        time.sleep(0.3)
+        page.click(*PLAY_BUTTON)
+        time.sleep(1.5)  # the spin into the game
+        started = time.monotonic()
+        before = page.frame()
+        self.assertTrue(region_differs(menu, before, (0, 0, WIDTH, HEIGHT)), "the game did not start")
+        page.shot("03-game")
+
+        moves = 0
+        while time.monotonic() - started < 50:
+            move = self.find_move()
+            if not move:
+                time.sleep(0.1)
+                continue
+            self.make_move(move)
+            time.sleep(0.6)
+            if moves == 0:
+                after = page.frame()
+                self.assertTrue(region_differs(before, after, SCORE_PANEL), "the first move scored nothing")
+                page.shot("04-move")
+            moves += 1
+        self.assertGreater(moves, 0)
+
+        # The clock runs out after a minute; the overlay grows in over about a second.
+        page.watch_keeping()
+        while time.monotonic() - started < 64:
+            time.sleep(0.2)
+        page.shot("05-over")
+        for letter in "web":
+            self.browser.key(letter)
+            time.sleep(0.15)
+        self.browser.key(KEY_RETURN)
+        page.wait_kept()
+        table = page.file("/zirp/data/s60")
+        self.assertEqual(len(table), 324)
+        self.assertIn(b"web\0", table[6 * 36:9 * 36], "the place is not among the hard places")
+        self.browser.key(KEY_ESCAPE)
+        time.sleep(1.5)
+        self.assertFalse(region_differs(menu, page.wait_until_steady(), (490, 130, 610, 290)),
+                         "Escape did not lead back to the menu")
+
+        self.browser.reload()
+        page.start()
+        page.shot("06-reloaded")
+        self.assertEqual(page.file("/zirp/data/s60"), table)
+        prefs = page.file("/zirp/prefs.raw")
+        self.assertEqual(len(prefs), 16)
+        self.assertEqual(prefs[8], 2, "the difficulty chosen before the reload was lost")
+        self.assertTrue(region_differs(menu, page.frame(), (120, 330, 360, 400)),
+                        "the menu does not show the kept difficulty")
+
+    def test_quit_shows_the_ended_card(self):
+        page = self.page
+        self.browser.open(self.url)
+        self.browser.wait_for("var f = document.getElementById('startup'); return f && !f.hidden;", 60)
+        self.browser.run("document.querySelector('#startup [name=quit]').click();")
+        self.browser.wait_for("return !document.getElementById('ended').hidden;", 10, "the ended card")
+        page.shot("07-ended")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"])
