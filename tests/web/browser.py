@@ -18,7 +18,7 @@ import urllib.request
 CHROMIUM_FLAGS = [
     "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
     "--disable-component-update", "--disable-sync", "--enable-unsafe-swiftshader",
-    "--window-size=800,600", "--autoplay-policy=no-user-gesture-required",
+    "--window-size=800,600", "--autoplay-policy=no-user-gesture-required", "--disable-dev-shm-usage",
 ]
 KEY_ESCAPE = "\ue00c"
 KEY_RETURN = "\ue006"

@@ -150,14 +150,17 @@ class PageTest(unittest.TestCase):
     def test_game_with_a_place_is_kept_over_a_reload(self):
         page = self.page
         page.start()
-        menu = page.frame()
+        self.browser.move(1, 1)  # beside the canvas: the game draws no cursor
+        menu = page.wait_until_steady()
         page.shot("02-menu")
         if REFERENCE:
             # The desktop build's frame of the same menu, through the headless platform.
             desktop = subprocess.run([REFERENCE], capture_output=True, timeout=60, check=True).stdout
             self.assertEqual(len(desktop), len(menu))
-            differing = sum(1 for i in range(0, len(menu), 3) if menu[i:i + 3] != desktop[i:i + 3])
-            self.assertEqual(differing, 0, "pixels of the menu differ from the desktop's")
+            differing = [(i // 3 % WIDTH, i // 3 // WIDTH) for i in range(0, len(menu), 3)
+                         if menu[i:i + 3] != desktop[i:i + 3]]
+            self.assertEqual(len(differing), 0, "%d pixels of the menu differ from the desktop's, first %s"
+                             % (len(differing), differing[:8]))
 
         page.click(*HARD_BOX)
         time.sleep(0.3)

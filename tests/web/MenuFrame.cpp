@@ -1,0 +1,64 @@
+// Prints the desktop build's frame of the main menu at rest, with the pointer
+// outside the window, as 640 x 480 RGB bytes (top row first) on stdout: what the
+// page's canvas must show at the same moment. Runs the whole program on the
+// headless platform in a private folder whose data are the real generated files.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kit/KScreen.h"
+#include "kit/platform/headless/Headless.h"
+#include "shell/Shell.h"
+#include "tests/support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kSteadyFrames = 5;   // equal frames in a row that count as at rest
+constexpr int kMaxFrames = 2000;
+
+// The program's files linked one by one, so what the run saves lands in the copy.
+void LinkProgramFolder(const fs::path& from, const fs::path& to) {
+    for (const char* folder : {"data", "resources"}) {
+        fs::create_directories(to / folder);
+        for (const auto& entry : fs::recursive_directory_iterator(from / folder)) {
+            fs::path target = to / fs::relative(entry.path(), from);
+            if (entry.is_directory()) fs::create_directories(target);
+            else fs::create_symlink(entry.path(), target);
+        }
+    }
+}
+}  // namespace
+
+int main() {
+    Headless::Reset();
+    const fs::path program = fs::canonical("/proc/self/exe").parent_path();
+    testfiles::TempFolder folder("menu-frame");
+    const fs::path& work = folder.Path();
+    LinkProgramFolder(program, work);
+    if (chdir(work.c_str()) != 0) return 1;
+    Headless::SetProgramFolder(work.string());
+    Headless::SetDialogScript({Headless::DialogAction::Ok});
+    Headless::SetMouse(-100, -100);
+
+    std::vector<uint8_t> last;
+    int steady = 0;
+    bool written = false;
+    Headless::SetPresentHook([&](int presents) {
+        if (written) return;
+        std::vector<uint8_t> frame = Headless::ReadFrame();
+        steady = frame == last ? steady + 1 : 0;
+        last = std::move(frame);
+        if (steady >= kSteadyFrames || presents >= kMaxFrames) {
+            written = steady >= kSteadyFrames &&
+                      std::fwrite(last.data(), 1, last.size(), stdout) == last.size();
+            KScreen::RequestQuit();
+        }
+    });
+    RunZirp();
+    if (chdir("/") != 0) return 1;  // out of the folder before it goes
+    return written ? 0 : 1;
+}
