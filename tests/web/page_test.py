@@ -7,6 +7,7 @@ place kept. The menu's frame is compared with the desktop build's.
 
 Usage: page_test.py PAGE_FOLDER FIND_MOVE [REFERENCE_FRAME_TOOL] [SHOT_FOLDER]
 """
+import base64
 import os
 import subprocess
 import sys
@@ -16,9 +17,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import KEY_RETURN, KEY_ESCAPE, Browser, static_server  # noqa: E402
 
-PAGE, FIND_MOVE = sys.argv[1], sys.argv[2]
-REFERENCE = sys.argv[3] if len(sys.argv) > 3 and sys.argv[3] else None
-SHOTS = sys.argv[4] if len(sys.argv) > 4 else None
+# From the command line (see the usage above).
+PAGE = FIND_MOVE = REFERENCE = SHOTS = None
 WIDTH, HEIGHT = 640, 480
 
 # Frame positions, from the game's own layout.
@@ -44,18 +44,13 @@ return btoa(parts.join(''));
 """
 
 
-def decode(b64):
-    import base64
-    return base64.b64decode(b64)
-
-
 class Page:
     def __init__(self, browser, url):
         self.browser = browser
         self.url = url
 
     def frame(self):
-        frame = decode(self.browser.run(READ_FRAME))
+        frame = base64.b64decode(self.browser.run(READ_FRAME))
         assert len(frame) == WIDTH * HEIGHT * 3
         return frame
 
@@ -224,4 +219,7 @@ class PageTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    PAGE, FIND_MOVE = sys.argv[1], sys.argv[2]
+    REFERENCE = sys.argv[3] if len(sys.argv) > 3 and sys.argv[3] else None
+    SHOTS = sys.argv[4] if len(sys.argv) > 4 else None
     unittest.main(argv=[sys.argv[0], "-v"])

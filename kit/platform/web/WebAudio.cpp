@@ -3,11 +3,11 @@
 // again restarts it, as on the desktop's mixer. Browsers keep audio silent until
 // the player's first click or key, which resumes the context.
 #include "kit/platform/Platform.h"
+#include "kit/platform/web/WebPlatform.h"
 
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -136,14 +136,8 @@ void AudioClose() {
 
 int SampleLoad(const char* path, bool looped) {
     if (!output.open || !path) return 0;
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return 0;
-    std::vector<unsigned char> bytes;
-    unsigned char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-    std::fclose(file);
-    if (bytes.empty()) return 0;
+    std::vector<uint8_t> bytes;
+    if (!WebPlatform::ReadWholeFile(path, bytes) || bytes.empty()) return 0;
     output.loaded.push_back(true);
     int id = int(output.loaded.size());
     WebAudioLoad(id, bytes.data(), int(bytes.size()), looped ? 1 : 0);

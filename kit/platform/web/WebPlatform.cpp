@@ -317,16 +317,11 @@ std::string ExecutableFolder() { return "/zirp"; }
 bool DecodeBmp(const char* path, std::vector<uint8_t>& pixels, int& width, int& height, const char*& failure) {
     pixels.clear();
     width = height = 0;
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
-    if (!file) {
+    std::vector<uint8_t> bytes;
+    if (!WebPlatform::ReadWholeFile(path, bytes)) {
         failure = "file not found";
         return false;
     }
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-    std::fclose(file);
     if (bytes.empty()) {
         failure = "file is corrupt";
         return false;
@@ -358,6 +353,17 @@ bool DecodeBmp(const char* path, std::vector<uint8_t>& pixels, int& width, int& 
 }  // namespace Platform
 
 namespace WebPlatform {
+
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    if (!file) return false;
+    uint8_t chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    std::fclose(file);
+    return true;
+}
 
 void KeepWrittenFiles() {
     EM_ASM({ zirpFiles.keep(); });

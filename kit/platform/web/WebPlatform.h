@@ -2,7 +2,13 @@
 // the game wrote across visits. Local to the web build.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace WebPlatform {
+
+// The whole file; false when it cannot be opened (bytes then empty).
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes);
 
 // Copies every file the game wrote beside the program (settings, tables, window
 // mode) into the browser's own storage and starts writing it out; the pack's
