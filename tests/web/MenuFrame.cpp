@@ -41,7 +41,7 @@ int main() {
     LinkProgramFolder(program, work);
     if (chdir(work.c_str()) != 0) return 1;
     Headless::SetProgramFolder(work.string());
-    Headless::SetDialogScript({Headless::DialogAction::Ok});
+    Headless::SetDialogScript({{Headless::DialogAction::Kind::Enter}});
     Headless::SetMouse(-100, -100);
 
     std::vector<uint8_t> last;

@@ -186,7 +186,8 @@ void ListenOnce() {
 
 namespace Platform {
 
-bool OpenWindow(int width, int height, bool windowed, const char*, bool& glContextReady) {
+// The page's tab shows the page's own icon.
+bool OpenWindow(int width, int height, bool windowed, const char*, const char*, bool& glContextReady) {
     glContextReady = false;
     if (page.windowOpen) return false;
     emscripten_set_canvas_element_size(kCanvas, width, height);

@@ -1,6 +1,7 @@
 // The start-up dialog in a page: the page's own small form over the canvas
-// (#startup, with Ok, Quit, Help and the full-screen box) instead of the desktop's
-// picture face. The game waits on it as on the desktop's modal window.
+// (#startup) instead of the desktop's picture face. The form's controls carry
+// data-control, the index of the request's control they stand for, and their own
+// labels; the game waits on the form as on the desktop's modal window.
 #include "kit/platform/Platform.h"
 
 #include <emscripten.h>
@@ -8,60 +9,87 @@
 namespace {
 
 constexpr unsigned kAnswerPollMs = 30;
-constexpr int kNoAnswer = -2, kHelpAnswer = 2;
+constexpr int kNothingPressed = -1, kEnterPressed = -2;
 
-// Shows the form; false when the page has none.
-EM_JS(int, ShowStartupForm, (const char* caption, int boxChecked), {
+// Shows the form with one press queue; false when the page has none.
+EM_JS(int, ShowStartupForm, (const char* caption), {
     var form = document.getElementById('startup');
     if (!form) return 0;
     var title = form.querySelector('.caption');
     if (title) title.textContent = UTF8ToString(caption);
-    form.elements['fullscreen'].checked = !!boxChecked;
-    Module['zirpDialogAnswer'] = -2;
-    var answer = function (value) {
-        return function (event) {
+    var presses = Module['zirpDialogPresses'] = [];
+    form.querySelectorAll('button[data-control]').forEach(function (button) {
+        button.onclick = function (event) {
             event.preventDefault();
-            Module['zirpDialogAnswer'] = value;
+            presses.push(Number(button.dataset.control));
         };
+    });
+    form.onsubmit = function (event) { event.preventDefault(); };
+    form.onkeydown = function (event) {  // Enter accepts, whichever control has the focus
+        if (event.key !== 'Enter') return;
+        event.preventDefault();
+        presses.push(-2);
     };
-    form.elements['help'].onclick = answer(2);
-    form.elements['quit'].onclick = answer(0);
-    form.onsubmit = answer(1);  // the Ok button, or Enter anywhere in the form
     form.hidden = false;
-    form.elements['ok'].focus();
+    var first = form.querySelector('[data-control="0"]');
+    if (first) first.focus();
     return 1;
 });
 
-EM_JS(int, TakeStartupAnswer, (), {
-    var answer = Module['zirpDialogAnswer'];
-    Module['zirpDialogAnswer'] = -2;
-    return answer;
+EM_JS(int, TakeStartupPress, (), {
+    var presses = Module['zirpDialogPresses'];
+    return presses && presses.length ? presses.shift() : -1;
 });
 
-EM_JS(int, StartupBoxChecked, (), { return document.getElementById('startup').elements['fullscreen'].checked ? 1 : 0; });
+// The form's box for control `control`: sets it when checked is 0 or 1, and tells
+// its state (-1 when the form has no box for it).
+EM_JS(int, StartupFormBox, (int control, int checked), {
+    var box = document.querySelector('#startup input[type=checkbox][data-control="' + control + '"]');
+    if (!box) return -1;
+    if (checked >= 0) box.checked = !!checked;
+    return box.checked ? 1 : 0;
+});
 
 EM_JS(void, HideStartupForm, (), { document.getElementById('startup').hidden = true; });
+
+void ReadBoxes(Platform::StartupDialogRequest& request) {
+    for (size_t i = 0; i < request.controls.size(); ++i) {
+        Platform::DialogControl& control = request.controls[i];
+        if (control.kind != Platform::DialogControl::Kind::CheckBox) continue;
+        int state = StartupFormBox(int(i), -1);
+        if (state >= 0) control.checked = state != 0;
+    }
+}
 
 }  // namespace
 
 namespace Platform {
 
 StartupDialogResult RunStartupDialog(StartupDialogRequest& request) {
-    if (!ShowStartupForm(request.caption.c_str(), request.boxChecked ? 1 : 0)) return StartupDialogResult::Failed;
+    if (!ShowStartupForm(request.caption.c_str())) return StartupDialogResult::Failed;
+    for (size_t i = 0; i < request.controls.size(); ++i)
+        if (request.controls[i].kind == DialogControl::Kind::CheckBox)
+            StartupFormBox(int(i), request.controls[i].checked ? 1 : 0);
+
+    StartupDialogResult result = StartupDialogResult::Cancelled;
     for (;;) {
-        int answer = TakeStartupAnswer();
-        if (answer == kNoAnswer) {
+        int press = TakeStartupPress();
+        if (press == kNothingPressed) {
             emscripten_sleep(kAnswerPollMs);
             continue;
         }
-        if (answer == kHelpAnswer) {
-            if (request.onHelp) request.onHelp();
-            continue;
+        ReadBoxes(request);
+        if (press == kEnterPressed) {
+            result = StartupDialogResult::Accepted;
+            break;
         }
-        if (answer == int(StartupDialogResult::Ok)) request.boxChecked = StartupBoxChecked() != 0;
-        HideStartupForm();
-        return answer == int(StartupDialogResult::Ok) ? StartupDialogResult::Ok : StartupDialogResult::Quit;
+        // The boxes toggle in the form itself; only buttons are pressed here.
+        if (press < 0 || size_t(press) >= request.controls.size()) continue;
+        DialogControl& control = request.controls[size_t(press)];
+        if (control.kind == DialogControl::Kind::Button && PressDialogControl(control, result)) break;
     }
+    HideStartupForm();
+    return result;
 }
 
 }  // namespace Platform
