@@ -3,14 +3,14 @@
 Ok to the first menu frame, and the CPU use of all of Chromium's processes while
 idle on the menu and in a game left alone. Prints each run and the medians.
 
-Usage: measure.py PAGE_FOLDER [RUNS]
+Usage: demos/measure-page.py PAGE_FOLDER [RUNS]
 """
 import os
 import statistics
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 from browser import Browser, static_server  # noqa: E402
 from page_test import PLAY_BUTTON, Page  # noqa: E402
 
