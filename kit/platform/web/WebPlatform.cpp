@@ -129,12 +129,16 @@ EM_JS(void, ShowPageMessage, (const char* caption, const char* text), {
     else console.error(UTF8ToString(caption) + ': ' + UTF8ToString(text));
 });
 
-// Files beside the program are served beside the page under the same names.
-EM_JS(void, OpenInNewTab, (const char* target), {
+// Files beside the program are served beside the page under the same names. False
+// when the browser refused the tab (a blocked pop-up).
+EM_JS(int, OpenInNewTab, (const char* target), {
     var link = UTF8ToString(target);
     var folder = zirpFiles.programFolder + '/';
     if (link.indexOf(folder) === 0) link = link.substring(folder.length);
-    window.open(link, '_blank', 'noopener');
+    var tab = window.open(link, '_blank');
+    if (!tab) return 0;
+    tab.opener = null;
+    return 1;
 });
 
 // The GL emulation sets itself up when a context is made the old way (through
@@ -217,6 +221,9 @@ bool OpenWindow(int width, int height, bool windowed, const char*, const char*, 
     glContextReady = true;
     return true;
 }
+
+// The page scales the frame to fit itself.
+void SetWindowScale(int) {}
 
 void CloseWindow() {
     if (page.context) {
@@ -309,11 +316,11 @@ void ShowMessageBox(const char* caption, const char* text) {
     ShowPageMessage(caption ? caption : "", text ? text : "");
 }
 
-void OpenWithDefaultHandler(const char* target) {
-    if (target) OpenInNewTab(target);
-}
+bool OpenWithDefaultHandler(const char* target) { return target && OpenInNewTab(target); }
 
 std::string ExecutableFolder() { return "/zirp"; }
+// The page's files all live beside the program, kept in the browser's storage.
+std::string UserDataFolder(const char*) { return std::string(); }
 
 bool DecodeBmp(const char* path, std::vector<uint8_t>& pixels, int& width, int& height, const char*& failure) {
     pixels.clear();
