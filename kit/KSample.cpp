@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "kit/FileAccess.h"
 #include "kit/platform/Platform.h"
 
 namespace {
@@ -61,6 +62,12 @@ bool KSample::Load(const char* path, bool looped) {
     // Without an output the game runs silent; the load fails as the file would.
     if (!outputOpen) {
         lastError_ = ErrorText(kErrorNoOutput);
+        return false;
+    }
+    // Only a regular file reaches the decoder: a folder or a FIFO would crash or hang it.
+    FileReadStatus notAFile = FileReadStatus::Ok;
+    if (path == nullptr || !CheckGameFile(path, notAFile)) {
+        lastError_ = ErrorText(kErrorLoadFailed);
         return false;
     }
     int sample = Platform::SampleLoad(path, looped);

@@ -1,9 +1,12 @@
 // The high-score tables: built-in values, ranking, insertion and the table files.
 #include "play/HighScores.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "kit/FileAccess.h"
 #include "kit/KSystem.h"
 #include "shell/GameFiles.h"
 #include "shell/Prefs.h"
@@ -115,16 +118,17 @@ const HighScoreTable defaultHighScores[kGameModeCount] = {
 
 const char* HighScoreFileName(GameMode mode) { return kFileNames[ModeIndex(mode)]; }
 
-bool LoadHighScoreFile(HighScoreTable& table, const char* fileName) {
-    std::FILE* file = std::fopen(KSystem::MakeUserPath(fileName), "rb");
-    if (!file) return false;
-    uint8_t bytes[kHighScoreFileBytes];
-    size_t got = std::fread(bytes, 1, sizeof bytes, file);
-    std::fclose(file);
+void DecodeHighScoreTable(const uint8_t* bytes, size_t size, HighScoreTable& table) {
     // A short file gives only its whole records; a half record would pair a name with a
     // score it never had. Bytes past the 324th are not ours.
-    int records = static_cast<int>(got / kHighScoreEntryBytes);
-    for (int i = 0; i < records; ++i) DecodeRecord(bytes + i * kHighScoreEntryBytes, table.entries[i]);
+    const size_t records = std::min<size_t>(size, kHighScoreFileBytes) / kHighScoreEntryBytes;
+    for (size_t i = 0; i < records; ++i) DecodeRecord(bytes + i * kHighScoreEntryBytes, table.entries[i]);
+}
+
+bool LoadHighScoreFile(HighScoreTable& table, const char* fileName) {
+    std::vector<uint8_t> bytes;
+    if (ReadGameFile(KSystem::MakeUserPath(fileName), kHighScoreFileBytes, false, bytes) != FileReadStatus::Ok) return false;
+    DecodeHighScoreTable(bytes.data(), bytes.size(), table);
     return true;
 }
 
@@ -132,7 +136,7 @@ bool SaveHighScoreFile(const HighScoreTable& table, const char* fileName) {
     uint8_t bytes[kHighScoreFileBytes];
     EncodeTable(table, bytes);
     // The old table stays in place until the new one is wholly on disk.
-    return WriteWholeFile(KSystem::MakeUserPath(fileName), bytes, sizeof bytes, kTemporarySuffix);
+    return SaveWholeFile(KSystem::MakeUserPath(fileName), bytes, sizeof bytes, kTemporarySuffix);
 }
 
 void LoadHighScores() {

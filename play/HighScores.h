@@ -2,6 +2,7 @@
 // files beside the program, and their drawing on the menu's high-score page.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "play/PlayState.h"
@@ -36,6 +37,8 @@ void SaveHighScores();                         // every table into its file
 // Reads a table file beside the program; false (table untouched) when it cannot
 // be opened. Only whole records are taken from a file shorter than 324 bytes.
 bool LoadHighScoreFile(HighScoreTable& table, const char* fileName);
+// A table file's bytes over the table, as LoadHighScoreFile applies them (no file touched).
+void DecodeHighScoreTable(const uint8_t* bytes, size_t size, HighScoreTable& table);
 // Writes the 324 bytes through a temporary file renamed over the old one; false,
 // with the old file as it was, when any step fails.
 bool SaveHighScoreFile(const HighScoreTable& table, const char* fileName);

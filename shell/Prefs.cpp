@@ -4,9 +4,10 @@
 // the game started from (per-user when installed).
 #include "shell/Prefs.h"
 
-#include <cstdio>
 #include <limits>
+#include <vector>
 
+#include "kit/FileAccess.h"
 #include "kit/KSystem.h"
 #include "play/PlayState.h"
 #include "shell/GameFiles.h"
@@ -58,36 +59,41 @@ int32_t scoreTab = kPrefsFields[3].byDefault;
 
 uint8_t windowed = kDefaultWindowed;
 
-void LoadPrefs() {
-    std::FILE* file = std::fopen(KSystem::MakeUserPath(kPrefsFile), "rb");
-    if (!file) return;
+void DecodePrefs(const uint8_t* bytes, size_t size) {
     // A short file replaces only the bytes it has; the rest keep their values.
-    uint8_t bytes[kPrefsBytes];
-    EncodePrefs(bytes);
-    std::fread(bytes, 1, kPrefsBytes, file);
-    std::fclose(file);
+    uint8_t settings[kPrefsBytes];
+    EncodePrefs(settings);
+    for (size_t i = 0; i < size && i < sizeof settings; ++i) settings[i] = bytes[i];
     for (const PrefsField& field : kPrefsFields) {
-        const int32_t stored = static_cast<int32_t>(GetLittleEndian(bytes + field.offset));
+        const int32_t stored = static_cast<int32_t>(GetLittleEndian(settings + field.offset));
         *field.value = Clamp(stored, field.low, field.high);
     }
+}
+
+void DecodeWindowMode(const uint8_t* bytes, size_t size) {
+    if (size >= 1) windowed = bytes[0];
+}
+
+void LoadPrefs() {
+    std::vector<uint8_t> bytes;
+    if (ReadGameFile(KSystem::MakeUserPath(kPrefsFile), kPrefsBytes, false, bytes) != FileReadStatus::Ok) return;
+    DecodePrefs(bytes.data(), bytes.size());
 }
 
 void SavePrefs() {
     uint8_t bytes[kPrefsBytes];
     EncodePrefs(bytes);
-    WriteWholeFile(KSystem::MakeUserPath(kPrefsFile), bytes, sizeof bytes, kTemporarySuffix);
+    SaveWholeFile(KSystem::MakeUserPath(kPrefsFile), bytes, sizeof bytes, kTemporarySuffix);
 }
 
 void LoadWindowMode() {
-    std::FILE* file = std::fopen(KSystem::MakeStartFolderPath(kWindowModeFile), "rb");
-    if (!file) return;
-    uint8_t value;
-    if (std::fread(&value, 1, 1, file) == 1) windowed = value;
-    std::fclose(file);
+    std::vector<uint8_t> bytes;
+    if (ReadGameFile(KSystem::MakeStartFolderPath(kWindowModeFile), 1, false, bytes) != FileReadStatus::Ok) return;
+    DecodeWindowMode(bytes.data(), bytes.size());
 }
 
 void SaveWindowMode() {
-    WriteWholeFile(KSystem::MakeStartFolderPath(kWindowModeFile), &windowed, 1, kTemporarySuffix);
+    SaveWholeFile(KSystem::MakeStartFolderPath(kWindowModeFile), &windowed, 1, kTemporarySuffix);
 }
 
 void ResetPrefs() {

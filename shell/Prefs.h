@@ -3,6 +3,7 @@
 // current folder; installed, both in the player's folder (see KSystem).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 inline constexpr int32_t kDifficultyCount = 3;  // difficulties 0..2
@@ -21,3 +22,6 @@ void SavePrefs();        // written whole through a temporary file
 void LoadWindowMode();   // fullscreen.stt in the folder the game started from
 void SaveWindowMode();
 void ResetPrefs();       // every setting back to its default
+// The files' bytes over the settings, as the loads apply them (no file touched).
+void DecodePrefs(const uint8_t* bytes, size_t size);       // up to 16 bytes, values clamped
+void DecodeWindowMode(const uint8_t* bytes, size_t size);  // the first byte, if any

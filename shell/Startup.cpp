@@ -1,4 +1,5 @@
 // Start-up and shutdown: the run-long objects in the order they come and go.
+#include "kit/FileAccess.h"
 #include "kit/KBitmapFont.h"
 #include "kit/KGraphic.h"
 #include "kit/KScreen.h"
@@ -31,6 +32,12 @@ void ShowLoadingPicture() {
 }
 
 bool settingsAndScoresLoaded = false;
+
+// Once, at the end: nothing the player won is lost without a word.
+void TellFailedSaves() {
+    const std::string report = TakeFailedSavesReport();
+    if (!report.empty()) KSystem::ErrorBox("Zirp could not save", report.c_str());
+}
 }  // namespace
 
 void SaveSettingsAndScores() {
@@ -40,13 +47,17 @@ void SaveSettingsAndScores() {
 }
 
 void ResetShellState() {
+    ResetFileAccess();
     ResetPrefs();
     ResetMenuState();
 }
 
 int RunZirp() {
     KSystem::FindProgramFolder();
-    if (!RunStartupDialog()) return 0;
+    if (!RunStartupDialog()) {
+        TellFailedSaves();
+        return 0;
+    }
 
     KScreen* screen = new KScreen();
     screen->CreateGameWindow(kScreenWidthPx, kScreenHeightPx, kScreenBitsPerPixel, windowed != 0, "Zirp",
@@ -66,6 +77,7 @@ int RunZirp() {
     menuFont = nullptr;
     SaveSettingsAndScores();
     settingsAndScoresLoaded = false;
+    TellFailedSaves();  // while the window still owns the box
     FreeSoundSet();
     delete cursorPicture;
     cursorPicture = nullptr;

@@ -1,4 +1,6 @@
 // Samples over the headless audio: the output's lifetime, failed loads, channels and volumes.
+#include <sys/stat.h>
+
 #include "KitTestSupport.h"
 #include "kit/KSample.h"
 
@@ -115,3 +117,19 @@ TEST_F(SampleTest, ReloadForgetsTheOldChannel) {
 }
 
 }  // namespace
+
+// A folder or a FIFO where a sound belongs is refused at once, never opened by the decoder.
+TEST(SampleFiles, AFolderOrAFifoIsRefusedWithoutWaiting) {
+    Headless::Reset();
+    kittest::TempDir dir;
+    const std::string folder = dir.File("folder.wav"), fifo = dir.File("fifo.wav");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    for (const std::string& path : {folder, fifo}) {
+        SCOPED_TRACE(path);
+        KSample sample;
+        EXPECT_FALSE(sample.Load(path.c_str(), false));
+        EXPECT_EQ(sample.GetLastError(), "Error : 2\n");
+    }
+    Headless::Reset();
+}
