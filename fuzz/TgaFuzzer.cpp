@@ -1,50 +1,22 @@
-// libFuzzer target for picture loading: any bytes written as a .tga file must load
-// or be refused with a box, never read past the file or crash.
+// libFuzzer target for the TGA decoder: any bytes decode to a whole picture within
+// the size limits, or are refused, never read past the input or crash.
 #include <cstdint>
-#include <cstdio>
-#include <string>
 
-#include <unistd.h>
-
-#include "kit/KGraphic.h"
-#include "kit/KScreen.h"
-#include "kit/platform/headless/Headless.h"
-
-namespace {
-KScreen* screen = nullptr;
-std::string picturePath;
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Headless::Reset();
-    screen = new KScreen();
-    screen->CreateGameWindow(640, 480, 16, true, "Zirp");
-    picturePath = "/tmp/zirp-tga-fuzz-" + std::to_string(::getpid()) + ".tga";
-    return 0;
-}
+#include "kit/BmpDecoder.h"
+#include "kit/TgaDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::FILE* file = std::fopen(picturePath.c_str(), "wb");
-    if (file == nullptr) {
+    DecodedPicture picture;
+    const TgaDecodeResult result = DecodeTga(data, size, picture);
+    if (result != TgaDecodeResult::Ok) {
+        if (!picture.rgba.empty() || DescribeTgaDecode(result)[0] == '\0') __builtin_trap();
         return 0;
     }
-    if (size > 0) {
-        std::fwrite(data, 1, size, file);
-    }
-    std::fclose(file);
-    KGraphic picture;
-    if (picture.LoadPicture(picturePath.c_str(), true, true, true)) {
-        // a loaded picture fits its texture, and the kept copy is whole
-        int side = static_cast<int>(picture.GetTextureSide());
-        if (picture.GetWidth() > side || picture.GetHeight() > side || picture.GetKeptPixels() == nullptr) {
-            __builtin_trap();
-        }
-        volatile uint8_t last = picture.GetKeptPixels()[static_cast<size_t>(side) * side * 4 - 1];
-        (void)last;
-        picture.BlitAlpha(0, 0, picture.GetWidth(), picture.GetHeight(), 0, 0);
-    }
-    // The loader read the file into memory; nothing of a run stays in /tmp.
-    std::remove(picturePath.c_str());
-    Headless::Reset();  // forget the boxes of this input
+    if (picture.width > kMaxPictureSide || picture.height > kMaxPictureSide ||
+        picture.rgba.size() != size_t(picture.width) * size_t(picture.height) * 4)
+        __builtin_trap();
+    // Every pixel is readable (the sanitizer sees a short buffer here).
+    volatile uint8_t sum = 0;
+    for (uint8_t byte : picture.rgba) sum = uint8_t(sum + byte);
     return 0;
 }

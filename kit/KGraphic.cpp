@@ -1,5 +1,5 @@
-// Pictures as square power-of-two textures: the TGA reader, the platform's BMP
-// path, and every drawing operation of the game, recorded as the frame's commands
+// Pictures as square power-of-two textures: TGA and BMP files decoded and uploaded,
+// and every drawing operation of the game, recorded as the frame's commands
 // (kit/KFrameRecorder) and issued when its pixels are needed.
 #include "kit/KGraphic.h"
 
@@ -11,32 +11,12 @@
 #include <new>
 #include <stdexcept>
 
+#include "kit/BmpDecoder.h"
+#include "kit/FileAccess.h"
 #include "kit/KFrameRecorder.h"
 #include "kit/KSystem.h"
+#include "kit/TgaDecoder.h"
 #include "kit/platform/Platform.h"
-
-// The in-memory layout every reader produces: an 18-byte TGA header, then the
-// pixel rows from the bottom of the picture to the top, without padding.
-struct KGraphic::TgaImage {
-    static constexpr size_t kHeaderBytes = 18;
-    static constexpr size_t kWidthOffset = 12;
-    static constexpr size_t kHeightOffset = 14;
-    static constexpr size_t kBitsOffset = 16;
-
-    static int Width(const std::vector<uint8_t>& image) { return Read16(image, kWidthOffset); }
-    static int Height(const std::vector<uint8_t>& image) { return Read16(image, kHeightOffset); }
-    static int Bits(const std::vector<uint8_t>& image) { return image[kBitsOffset]; }
-    // Header plus the pixel bytes its size and depth promise (whole bytes a pixel).
-    static uint64_t ExpectedBytes(int width, int height, int bits) {
-        return kHeaderBytes + static_cast<uint64_t>(width) * static_cast<uint64_t>(height) *
-                                  static_cast<uint64_t>(bits / 8);
-    }
-
-private:
-    static int Read16(const std::vector<uint8_t>& image, size_t offset) {
-        return image[offset] | (image[offset + 1] << 8);
-    }
-};
 
 namespace {
 
@@ -46,8 +26,9 @@ bool linearFiltering = false;
 
 // The game's largest sheet needs 1024; a side beyond this is a broken or hostile file
 // (8192 x 8192 x 4 bytes is already 256 MiB).
-constexpr int kMaxTextureSide = 8192;
-constexpr uint32_t kTgaPrefix = 0x73686970;  // bytes 70 69 68 73 before some of the game's TGA files
+constexpr int kMaxTextureSide = kMaxPictureSide;
+// The largest picture's bytes, with room for its headers and padding.
+constexpr size_t kMaxPictureFileBytes = size_t(kMaxPictureSide) * kMaxPictureSide * 4 + 4096;
 constexpr int kMinTextureSide = 4;
 
 // Smallest power of two holding both sides, never below 4; 0 when beyond what we load.
@@ -132,117 +113,73 @@ KGraphic::~KGraphic() {
     FreePicture();
 }
 
-std::vector<uint8_t> KGraphic::ReadTga(const char* path, bool& ok) {
-    ok = false;
-    std::vector<uint8_t> image;
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
-        KSystem::ErrorBox("Could not open file", path);
-        return image;
+KGraphic::PictureRead KGraphic::ReadTga(const char* path, DecodedPicture& picture) {
+    std::vector<uint8_t> bytes;
+    const FileReadStatus read = ReadGameFile(path, kMaxPictureFileBytes, true, bytes);
+    if (read != FileReadStatus::Ok) {
+        const char* caption = read == FileReadStatus::Directory    ? "File is a directory"
+                              : read == FileReadStatus::NotRegular ? "File is not a regular file"
+                              : read == FileReadStatus::TooLarge   ? "Picture is too large"
+                                                                   : "Could not open file";
+        KSystem::ErrorBox(caption, path);
+        return PictureRead::Failed;
     }
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        size = std::ftell(file);
-    }
-    if (size <= 0) {
-        KSystem::ErrorBox("file is 0 byte", path);
-        std::fclose(file);
-        return image;
-    }
-    uint8_t prefix[4] = {0, 0, 0, 0};
-    std::fseek(file, 0, SEEK_SET);
-    size_t prefixRead = std::fread(prefix, 1, 4, file);
-    uint32_t prefixValue = prefix[0] | (prefix[1] << 8) | (prefix[2] << 16) |
-                           (static_cast<uint32_t>(prefix[3]) << 24);
-    long offset = (prefixRead == 4 && prefixValue == kTgaPrefix) ? 4 : 0;
-    if (!TryAllocate(image, static_cast<uint64_t>(size - offset))) {
-        KSystem::ErrorBox("Out of memory", path);
-        std::fclose(file);
-        return {};
-    }
-    std::fseek(file, offset, SEEK_SET);
-    size_t got = image.empty() ? 0 : std::fread(image.data(), 1, image.size(), file);
-    std::fclose(file);
-    if (got < image.size()) {
-        KSystem::ErrorBox("Out of data to read", path);
-        return {};
-    }
-    // Bytes from the file are checked before any pixel is read from them.
-    if (image.size() < TgaImage::kHeaderBytes) {
-        KSystem::ErrorBox("Picture header is incomplete", path);
-        return {};
-    }
-    int width = TgaImage::Width(image);
-    int height = TgaImage::Height(image);
-    int bits = TgaImage::Bits(image);
-    if (bits >= 24) {
-        if (TextureSideFor(width, height) == 0) {
-            KSystem::ErrorBox("Picture is too large", path);
-            return {};
-        }
-        if (image.size() < TgaImage::ExpectedBytes(width, height, bits)) {
-            KSystem::ErrorBox("Picture data is incomplete", path);
-            return {};
-        }
-    }
-    ok = true;
-    return image;
+    const TgaDecodeResult decoded = DecodeTga(bytes.data(), bytes.size(), picture);
+    if (decoded == TgaDecodeResult::Ok) return PictureRead::Loaded;
+    KSystem::ErrorBox(DescribeTgaDecode(decoded), path);
+    return decoded == TgaDecodeResult::UnsupportedDepth ? PictureRead::Refused : PictureRead::Failed;
 }
 
-std::vector<uint8_t> KGraphic::ReadOtherPicture(const char* path, bool& ok) {
-    ok = false;
+KGraphic::PictureRead KGraphic::ReadOtherPicture(const char* path, DecodedPicture& picture) {
     std::vector<uint8_t> pixels;
     int width = 0;
     int height = 0;
     const char* failure = "File is corrupted";
     if (!Platform::DecodeBmp(path, pixels, width, height, failure)) {
         KSystem::ErrorBox(failure != nullptr ? failure : "File is corrupted", path);
-        return {};
+        return PictureRead::Failed;
     }
-    // The TGA header holds 16-bit sizes.
-    if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) {
+    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
         KSystem::ErrorBox("Picture is too large", path);
-        return {};
+        return PictureRead::Failed;
     }
-    uint64_t pixelBytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 3u;
-    if (pixels.size() < pixelBytes) {
+    if (pixels.size() < size_t(width) * size_t(height) * 3u) {
         KSystem::ErrorBox("File is corrupted", path);
-        return {};
+        return PictureRead::Failed;
     }
-    std::vector<uint8_t> image;
-    if (!TryAllocate(image, TgaImage::kHeaderBytes + pixelBytes)) {
-        KSystem::ErrorBox("out of memory (tmpBitmapBits)", "error");
-        return {};
+    // Blue, green, red from the bottom row up, to opaque RGBA from the top.
+    picture.width = width;
+    picture.height = height;
+    picture.rgba.assign(size_t(width) * size_t(height) * 4, 255);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* source = pixels.data() + size_t(height - 1 - y) * size_t(width) * 3;
+        uint8_t* target = picture.rgba.data() + size_t(y) * size_t(width) * 4;
+        for (int x = 0; x < width; ++x, source += 3, target += 4) {
+            target[0] = source[2];
+            target[1] = source[1];
+            target[2] = source[0];
+        }
     }
-    image[TgaImage::kWidthOffset] = static_cast<uint8_t>(width & 0xFF);
-    image[TgaImage::kWidthOffset + 1] = static_cast<uint8_t>(width >> 8);
-    image[TgaImage::kHeightOffset] = static_cast<uint8_t>(height & 0xFF);
-    image[TgaImage::kHeightOffset + 1] = static_cast<uint8_t>(height >> 8);
-    image[TgaImage::kBitsOffset] = 24;
-    std::memcpy(image.data() + TgaImage::kHeaderBytes, pixels.data(), pixelBytes);
-    ok = true;
-    return image;
+    return PictureRead::Loaded;
 }
 
 bool KGraphic::LoadPicture(const char* path, bool alpha, bool keepPixels, bool sizedFormat) {
     if (path == nullptr) {
         path = "";
     }
-    bool ok = false;
-    std::vector<uint8_t> image =
-        std::strstr(path, ".tga") != nullptr ? ReadTga(path, ok) : ReadOtherPicture(path, ok);
-    if (!ok) {
+    DecodedPicture picture;
+    const PictureRead read =
+        std::strstr(path, ".tga") != nullptr ? ReadTga(path, picture) : ReadOtherPicture(path, picture);
+    if (read == PictureRead::Failed) {
         KSystem::ErrorBox(path, "file not found or out of memory");
         return false;
     }
-    int bits = TgaImage::Bits(image);
-    if (bits < 24) {
-        KSystem::ErrorBox("Non supported Format", path);
+    if (read == PictureRead::Refused) {
         return false;
     }
-    int width = TgaImage::Width(image);
-    int height = TgaImage::Height(image);
-    int side = TextureSideFor(width, height);
+    const int width = picture.width;
+    const int height = picture.height;
+    const int side = TextureSideFor(width, height);
     if (side == 0) {
         KSystem::ErrorBox("Picture is too large", path);
         return false;
@@ -260,24 +197,12 @@ bool KGraphic::LoadPicture(const char* path, bool alpha, bool keepPixels, bool s
         KSystem::ErrorBox("Out of memory", path);
         return false;
     }
-    if (bits == 24 || bits == 32) {
-        const size_t bytesPerPixel = static_cast<size_t>(bits / 8);
-        const uint8_t* rows = image.data() + TgaImage::kHeaderBytes;
-        for (int y = 0; y < height; ++y) {
-            // Rows are stored bottom-up; texel row 0 is the picture's top.
-            const uint8_t* source = rows + static_cast<size_t>(height - 1 - y) * width * bytesPerPixel;
-            uint8_t* target = texels.data() + static_cast<size_t>(y) * side * 4u;
-            for (int x = 0; x < width; ++x, source += bytesPerPixel, target += 4) {
-                target[0] = source[2];
-                target[1] = source[1];
-                target[2] = source[0];
-                target[3] = bits == 32 ? source[3] : 255;
-            }
-        }
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(texels.data() + static_cast<size_t>(y) * side * 4u,
+                    picture.rgba.data() + static_cast<size_t>(y) * width * 4u, static_cast<size_t>(width) * 4u);
     }
-    // Other depths above 24 bits stay transparent black, and the load still succeeds.
-    image.clear();
-    image.shrink_to_fit();
+    picture.rgba.clear();
+    picture.rgba.shrink_to_fit();
 
     width_ = static_cast<float>(width);
     height_ = static_cast<float>(height);

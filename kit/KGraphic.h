@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+struct DecodedPicture;
+
 class KGraphic {
 public:
     KGraphic();   // complains when the screen size was never set, then goes on
@@ -50,9 +52,10 @@ public:
     bool GrabScreen();
 
 private:
-    struct TgaImage;  // the in-memory TGA layout every reader produces
-    static std::vector<uint8_t> ReadTga(const char* path, bool& ok);
-    static std::vector<uint8_t> ReadOtherPicture(const char* path, bool& ok);
+    // Loaded; Failed with the reader's box shown; Refused, its one box shown.
+    enum class PictureRead { Loaded, Failed, Refused };
+    static PictureRead ReadTga(const char* path, DecodedPicture& picture);
+    static PictureRead ReadOtherPicture(const char* path, DecodedPicture& picture);
 
     unsigned texture_ = 0;
     uint8_t* keptPixels_ = nullptr;

@@ -1,6 +1,7 @@
 // Pictures becoming textures: sides, depths, the prefix, the BMP path, and files
 // that must be refused without harm.
 #include <GL/gl.h>
+#include <sys/stat.h>
 
 #include <cstring>
 
@@ -183,6 +184,34 @@ TEST_F(LoadingTest, BrokenFilesAreRefusedWithABox) {
         EXPECT_EQ(Headless::MessageBoxes()[0].text, path);
         EXPECT_EQ(Headless::MessageBoxes()[1].caption, path);
         EXPECT_EQ(Headless::MessageBoxes()[1].text, "file not found or out of memory");
+    }
+}
+
+// Only regular files are read: a folder must not size a buffer from its "length"
+// (the end of a folder lies near 2^63 on some file systems) and a FIFO must not
+// wait for a writer that never comes.
+TEST_F(LoadingTest, AFolderOrAFifoInPlaceOfAPictureIsRefusedWithItsOwnMessage) {
+    struct Case {
+        const char* name;
+        bool folder;
+        const char* readerCaption;
+    } cases[] = {
+        {"loading.bmp", true, "File is a directory"},
+        {"menu.tga", true, "File is a directory"},
+        {"fifo.bmp", false, "File is not a regular file"},
+        {"fifo.tga", false, "File is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Headless::Reset();
+        const std::string path = dir_.File(c.name);
+        ASSERT_EQ(c.folder ? mkdir(path.c_str(), 0755) : mkfifo(path.c_str(), 0644), 0);
+        KGraphic* picture = Load(path);
+        EXPECT_FALSE(loaded_);
+        EXPECT_EQ(picture->GetTexture(), 0u);
+        ASSERT_EQ(Headless::MessageBoxes().size(), 2u);
+        EXPECT_EQ(Headless::MessageBoxes()[0].caption, c.readerCaption);
+        EXPECT_EQ(Headless::MessageBoxes()[0].text, path);
     }
 }
 

@@ -2,6 +2,9 @@
 // shared by the game's platform and its headless twin.
 #include "kit/platform/sdl/SdlShared.h"
 
+#include "kit/BmpDecoder.h"
+#include "kit/FileAccess.h"
+
 #include <SDL.h>
 #include <SDL_opengl.h>
 
@@ -212,55 +215,29 @@ bool DecodeBmpFile(const char* path, std::vector<uint8_t>& pixels, int& width, i
                    const char*& failure) {
     pixels.clear();
     width = height = 0;
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
-    if (!file) {
-        failure = "file not found";
-        return false;
+    // The largest picture's bytes with room for headers, palette and row padding.
+    constexpr size_t kMaxBmpFileBytes = static_cast<size_t>(kMaxPictureSide) * kMaxPictureSide * 4 + 4096;
+    std::vector<uint8_t> bytes;
+    switch (ReadGameFile(path ? path : "", kMaxBmpFileBytes, true, bytes)) {
+        case FileReadStatus::Ok:
+            break;
+        case FileReadStatus::Missing:
+            failure = "file not found";
+            return false;
+        case FileReadStatus::Directory:
+            failure = "File is a directory";
+            return false;
+        case FileReadStatus::NotRegular:
+            failure = "File is not a regular file";
+            return false;
+        case FileReadStatus::TooLarge:
+            failure = "Picture is too large";
+            return false;
+        default:
+            failure = "File could not be read";
+            return false;
     }
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        size = std::ftell(file);
-    }
-    if (size <= 0) {
-        std::fclose(file);
-        failure = "file is corrupt";
-        return false;
-    }
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    std::rewind(file);
-    size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-    failure = "File is corrupted";
-    if (got != bytes.size()) {
-        return false;
-    }
-
-    SDL_Surface* decoded = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-    if (!decoded) {
-        return false;
-    }
-    // BGR24 keeps blue, green, red in memory order, whatever the file's depth.
-    SDL_Surface* bgr = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_BGR24, 0);
-    SDL_FreeSurface(decoded);
-    if (!bgr) {
-        return false;
-    }
-    if (bgr->w <= 0 || bgr->h <= 0) {
-        SDL_FreeSurface(bgr);
-        return false;
-    }
-    width = bgr->w;
-    height = bgr->h;
-    size_t rowBytes = static_cast<size_t>(width) * 3;
-    pixels.resize(rowBytes * static_cast<size_t>(height));
-    const uint8_t* source = static_cast<const uint8_t*>(bgr->pixels);
-    for (int row = 0; row < height; ++row) {  // bottom row first, the surface's pitch dropped
-        std::memcpy(&pixels[static_cast<size_t>(row) * rowBytes],
-                    source + static_cast<size_t>(height - 1 - row) * bgr->pitch, rowBytes);
-    }
-    SDL_FreeSurface(bgr);
-    failure = nullptr;
-    return true;
+    return DecodeBmp(bytes.data(), bytes.size(), pixels, width, height, failure);
 }
 
 std::string ExecutableFolderOfProcess() {
