@@ -29,14 +29,12 @@ void MaskShape(uint32_t mask, int& shift, int& bits) {
     }
 }
 
-// A masked channel scaled to 0..255, the top bits repeated into the low ones.
+// A masked channel scaled to 0..255 (narrow channels spread over the whole range).
 uint8_t Channel(uint32_t value, uint32_t mask, int shift, int bits) {
     if (bits == 0) return 0;
-    uint32_t v = (value & mask) >> shift;
+    const uint32_t v = (value & mask) >> shift;
     if (bits >= 8) return uint8_t(v >> (bits - 8));
-    uint32_t wide = 0;
-    for (int filled = 0; filled < 8; filled += bits) wide = (wide << bits) | v;
-    return uint8_t(wide >> ((8 + bits - 1) / bits * bits - 8));
+    return uint8_t(v * 255u / ((1u << bits) - 1u));
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
     // SIGINT and SIGTERM must arrive as a quit event so the game shuts down in its own order.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
     if (!display.videoStarted) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (!SdlShared::StartVideo(SDL_INIT_EVENTS)) {
             return false;
         }
         display.videoStarted = true;

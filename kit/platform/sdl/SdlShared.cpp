@@ -211,6 +211,20 @@ void BlitFrameToWindow(const FrameTarget& target, int windowWidth, int windowHei
     }
 }
 
+bool StartVideo(uint32_t subsystems) {
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    const bool onPurpose = chosen != nullptr && chosen[0] != '\0';
+    const bool started = SDL_InitSubSystem(subsystems | SDL_INIT_VIDEO) == 0;
+    const char* driver = started ? SDL_GetCurrentVideoDriver() : nullptr;
+    const bool showsNothing = driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+                              std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0;
+    if (!onPurpose && showsNothing) {
+        std::fprintf(stderr, "Zirp needs a graphical display (no X11 or Wayland display was found)\n");
+        std::exit(1);
+    }
+    return started;
+}
+
 bool DecodeBmpFile(const char* path, std::vector<uint8_t>& pixels, int& width, int& height,
                    const char*& failure) {
     pixels.clear();

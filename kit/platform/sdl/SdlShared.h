@@ -44,6 +44,13 @@ bool IsWholeMultiple(const Letterbox& box, int frameWidth, int frameHeight);
 // both ways; 1 otherwise.
 int ChooseWindowScale(int frameWidth, int frameHeight, int desktopWidth, int desktopHeight);
 
+// --- Video -------------------------------------------------------------------------------
+// Starts SDL's video (and the other subsystems given). Without X11 or Wayland SDL
+// would fall back to a driver that shows nothing and the game would wait unseen for
+// ever: unless a driver was chosen on purpose (SDL_VIDEODRIVER, as the tests do),
+// the game says it needs a display on stderr and exits with status 1.
+bool StartVideo(uint32_t subsystems);
+
 // --- Files and processes -----------------------------------------------------------------
 bool DecodeBmpFile(const char* path, std::vector<uint8_t>& pixels, int& width, int& height,
                    const char*& failure);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "kit/platform/Platform.h"
+#include "kit/platform/sdl/SdlShared.h"
 
 namespace Platform {
 
@@ -208,7 +209,7 @@ StartupDialogResult RunDialog(StartupDialogRequest& request) {
 }  // namespace
 
 StartupDialogResult RunStartupDialog(StartupDialogRequest& request) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!SdlShared::StartVideo(SDL_INIT_VIDEO)) {
         return StartupDialogResult::Failed;
     }
     const StartupDialogResult result = RunDialog(request);
