@@ -17,6 +17,7 @@
 #include "shell/Prefs.h"
 #include "shell/Shell.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "tests/support/KitKeys.h"
 
 namespace fs = std::filesystem;
 
@@ -172,7 +173,7 @@ TEST_F(FileSafetyTest, AFailedSaveIsToldOnceAtShutdownAndTheOldFileStays) {
     // The new table cannot be made beside the old one.
     fs::create_directory(Program("data/s60.new"));
     Headless::SetPresentHook([](int presents) {
-        if (presents >= 3) Headless::SetKitKey(KKey::Escape, true);
+        if (presents >= 3) testkeys::SetKitKey(KKey::Escape, true);
     });
     EXPECT_EQ(RunZirp(), 0);
     Headless::SetPresentHook(nullptr);
