@@ -8,7 +8,7 @@
 #include <string>
 
 #include "kit/KBitmapFont.h"
-#include "kit/KGlyphTables.h"
+#include "play/GlyphTables.h"
 #include "kit/KScreen.h"
 #include "kit/KSystem.h"
 #include "kit/platform/headless/Headless.h"
