@@ -121,7 +121,7 @@ TEST_F(SampleTest, ReloadForgetsTheOldChannel) {
 // A folder or a FIFO where a sound belongs is refused at once, never opened by the decoder.
 TEST(SampleFiles, AFolderOrAFifoIsRefusedWithoutWaiting) {
     Headless::Reset();
-    kittest::TempDir dir;
+    testfiles::TempFolder dir{"kit"};
     const std::string folder = dir.File("folder.wav"), fifo = dir.File("fifo.wav");
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
