@@ -171,7 +171,7 @@ TEST_F(FileSafetyTest, AFailedSaveIsToldOnceAtShutdownAndTheOldFileStays) {
     const std::vector<uint8_t> old = MarkedTable('o');
     WriteBytes(Program("data/s60"), old);
     // The new table cannot be made beside the old one.
-    fs::create_directory(Program("data/s60.new"));
+    fs::create_directory(Program("data/s60.tmp"));
     Headless::SetPresentHook([](int presents) {
         if (presents >= 3) testkeys::SetKitKey(KKey::Escape, true);
     });
@@ -183,7 +183,7 @@ TEST_F(FileSafetyTest, AFailedSaveIsToldOnceAtShutdownAndTheOldFileStays) {
     for (const auto& box : Headless::MessageBoxes()) {
         if (box.caption != "Zirp could not save") continue;
         ++told;
-        EXPECT_NE(box.text.find(Program("data/s60") + ": its new copy " + Program("data/s60.new") +
+        EXPECT_NE(box.text.find(Program("data/s60") + ": its new copy " + Program("data/s60.tmp") +
                                 " cannot be made: Is a directory"),
                   std::string::npos)
             << box.text;
@@ -222,7 +222,7 @@ TEST_F(FileSafetyTest, SavesKilledMidwayLeaveWholeFilesAndTheNextSaveClearsUp) {
     }
     // A leftover that the kills may or may not have made: one of each, for certain.
     WriteBytes(Program("prefs.raw.tmp"), {1, 2, 3});
-    WriteBytes(Program("data/s5mn.new"), {4, 5, 6});
+    WriteBytes(Program("data/s5mn.tmp"), {4, 5, 6});
     SavePrefs();
     SaveHighScores();
     EXPECT_TRUE(TemporaryFilesUnder(programFolder).empty());
