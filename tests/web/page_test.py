@@ -209,6 +209,17 @@ class PageTest(unittest.TestCase):
         self.assertTrue(region_differs(menu, page.frame(), (120, 330, 360, 400)),
                         "the menu does not show the kept difficulty")
 
+    def test_a_setting_changed_just_before_a_reload_is_kept(self):
+        page = self.page
+        page.start()
+        page.click(*HARD_BOX)
+        time.sleep(0.3)
+        self.browser.reload()  # saved on the way out only (pagehide)
+        page.start()
+        prefs = page.file("/zirp/prefs.raw")
+        self.assertEqual(len(prefs), 16)
+        self.assertEqual(prefs[8], 2, "the difficulty chosen before the reload was lost")
+
     def test_quit_shows_the_ended_card(self):
         page = self.page
         self.browser.open(self.url)

@@ -22,13 +22,17 @@ var zirpFiles = {
   },
 
   copyFile: function (from, to) {
+    zirpFiles.copyBytes(FS.readFile(from), to);
+  },
+
+  copyBytes: function (bytes, to) {
     var folders = to.split('/').slice(1, -1);
     var made = '';
     folders.forEach(function (part) {
       made += '/' + part;
       if (!FS.analyzePath(made).exists) FS.mkdir(made);
     });
-    FS.writeFile(to, FS.readFile(from));
+    FS.writeFile(to, bytes);
   },
 
   restore: function () {
@@ -44,6 +48,7 @@ var zirpFiles = {
       } catch (e) {
         console.warn('zirp: a kept file could not be restored', e);
       }
+      zirpFiles.replayJournal();
       removeRunDependency('zirp-kept-files');
     });
   },
@@ -55,11 +60,42 @@ var zirpFiles = {
       if (written <= zirpFiles.startTime) return;
       // Half-written files are renamed into place; what is left of one is not the game's.
       if (/\.(tmp|new)$/.test(path)) return;
-      zirpFiles.copyFile(path, zirpFiles.keptFolder + path.substring(zirpFiles.programFolder.length));
+      var name = path.substring(zirpFiles.programFolder.length);
+      zirpFiles.copyFile(path, zirpFiles.keptFolder + name);
+      zirpFiles.journal(name, FS.readFile(path));
       ++copied;
     });
     zirpFiles.writeOut();
     return copied;
+  },
+
+  // IndexedDB writes take several turns, and a page being left (pagehide) gets none:
+  // the same few small files also go to localStorage, which writes at once, and are
+  // laid over the IndexedDB copies when the page comes back.
+  journalPrefix: 'zirp-file:',
+  journal: function (name, bytes) {
+    try {
+      var text = '';
+      for (var i = 0; i < bytes.length; ++i) text += String.fromCharCode(bytes[i]);
+      localStorage.setItem(zirpFiles.journalPrefix + name, btoa(text));
+    } catch (e) {
+      console.warn('zirp: the file could not be journalled', name, e);
+    }
+  },
+  replayJournal: function () {
+    try {
+      for (var i = 0; i < localStorage.length; ++i) {
+        var key = localStorage.key(i);
+        if (key.indexOf(zirpFiles.journalPrefix) !== 0) continue;
+        var text = atob(localStorage.getItem(key));
+        var bytes = new Uint8Array(text.length);
+        for (var j = 0; j < text.length; ++j) bytes[j] = text.charCodeAt(j);
+        var name = key.substring(zirpFiles.journalPrefix.length);
+        zirpFiles.copyBytes(bytes, zirpFiles.programFolder + name);
+      }
+    } catch (e) {
+      console.warn('zirp: the journal could not be read', e);
+    }
   },
 
   writeOut: function () {
