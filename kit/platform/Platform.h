@@ -58,7 +58,7 @@ bool HasFocus();
 bool WaitUntilActive();
 
 // --- Input ----------------------------------------------------------------------
-// Every poll pumps the platform's input state first.
+// Every poll sees the input state pumped at most a millisecond before.
 
 // Pointer in frame coordinates, unclamped (outside the window it lies outside 0..width-1).
 int MouseX();

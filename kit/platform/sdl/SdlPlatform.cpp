@@ -95,9 +95,24 @@ void FitDirectDrawing() {
 
 int FloorDiv(int64_t a, int64_t b) { return static_cast<int>(a >= 0 ? a / b : -((-a + b - 1) / b)); }
 
+// Input polls come many to a frame and from busy waits; each pump asks the X server
+// for news, so polls less than this apart share one pump.
+constexpr Uint64 kInputPumpIntervalUs = 1000;
+Uint64 lastInputPump = 0;
+
+void PumpInput() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const Uint64 interval = SDL_GetPerformanceFrequency() * kInputPumpIntervalUs / 1000000;
+    if (lastInputPump != 0 && now - lastInputPump < interval) {
+        return;
+    }
+    SDL_PumpEvents();
+    lastInputPump = now;
+}
+
 // The pointer in frame coordinates, also when it is outside the window.
 void PointerInFrame(int& x, int& y) {
-    SDL_PumpEvents();
+    PumpInput();
     if (!display.window) {
         x = y = -1;
         return;
@@ -284,7 +299,7 @@ bool HasFocus() {
     if (!display.window) {
         return false;
     }
-    SDL_PumpEvents();
+    PumpInput();
     return (SDL_GetWindowFlags(display.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
@@ -315,12 +330,12 @@ int MouseY() {
 }
 
 bool MouseButtonDown() {
-    SDL_PumpEvents();
+    PumpInput();
     return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
 }
 
 bool IsKeyHeld(int usbUsage) {
-    SDL_PumpEvents();
+    PumpInput();
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     // SDL's scancodes are the USB usage codes of the keyboard page.
