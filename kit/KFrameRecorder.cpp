@@ -370,8 +370,6 @@ PixelBox Damage(const std::vector<FrameCommand>& last, const std::vector<FrameCo
     return damage;
 }
 
-PixelBox lastDamage;  // what the last present drew
-
 }  // namespace
 
 void KFrameRecorder::Record(const FrameCommand& command) {
@@ -389,7 +387,7 @@ void KFrameRecorder::Flush() {
     lastFrameRepeatable = false;
 }
 
-bool KFrameRecorder::Finish() {
+bool KFrameRecorder::Finish(Platform::FrameRegion& changed) {
     const bool targetHoldsLastFrame = lastFrameRepeatable && !issuedMidFrame &&
                                       textureGeneration == lastFrameGeneration &&
                                       Platform::FrameKeptAcrossPresents();
@@ -403,7 +401,6 @@ bool KFrameRecorder::Finish() {
     if (damage.Empty()) {
         // The frame target still holds exactly these pixels.
         lastReplay = Replay::Skipped;
-        lastDamage = {};
         pendingFrame.clear();
         return false;
     }
@@ -420,7 +417,9 @@ bool KFrameRecorder::Finish() {
         glDisable(GL_SCISSOR_TEST);
         lastReplay = Replay::Damage;
     }
-    lastDamage = whole ? WholeScreen() : damage;
+    // The region is in screen pixels from the top.
+    const PixelBox drawn = whole ? WholeScreen() : damage;
+    changed = {drawn.x1, ScreenHeight() - drawn.y2, drawn.x2, ScreenHeight() - drawn.y1};
     lastFrameRepeatable = PaintsWholeScreen(pendingFrame);
     lastFrameGeneration = textureGeneration;
     std::swap(pendingFrame, lastFrame);
@@ -436,13 +435,6 @@ KFrameRecorder::Replay KFrameRecorder::LastReplay() {
     return lastReplay;
 }
 
-void KFrameRecorder::LastDamage(int& x1, int& y1, int& x2, int& y2) {
-    const int height = ScreenHeight();
-    x1 = lastDamage.x1;
-    x2 = lastDamage.x2;
-    y1 = height - lastDamage.y2;
-    y2 = height - lastDamage.y1;
-}
 
 void KFrameRecorder::Forget() {
     pendingFrame.clear();

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+#include "kit/platform/Platform.h"
+
 enum class FrameCommandKind : uint32_t { SetView, Blit, BlitAlpha, BlitTransformed, FillRect };
 
 // Frames are compared byte for byte, so every field is 4 bytes wide and there is
@@ -41,18 +43,15 @@ public:
     // Issues what was recorded so far (the frame can then no longer be skipped).
     static void Flush();
     // At a present: issues the frame unless it repeats the last one exactly; true
-    // when the frame target changed.
-    static bool Finish();
+    // when the frame target changed, with changed set to the part that did.
+    static bool Finish(Platform::FrameRegion& changed);
     // A new or closed GL context: nothing recorded or remembered refers to it.
     static void Forget();
     // Drawing a changed frame only inside the box around what changed (on by default);
     // off, every changed frame is drawn whole, for comparisons.
     static void SetPartialReplay(bool enabled);
     enum class Replay { Skipped, Damage, Whole };
-    // How the last present drew its frame, and the box it drew (screen pixels from
-    // the top-left, x1 <= x < x2, y1 <= y < y2; empty when skipped).
-    static Replay LastReplay();
-    static void LastDamage(int& x1, int& y1, int& x2, int& y2);
+    static Replay LastReplay();  // how the last present drew its frame
     // A texture was made, filled, deleted or refiltered: the same commands now draw
     // another frame. Call after the change (and Flush before it).
     static void NoteTextureChange();

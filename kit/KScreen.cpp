@@ -92,7 +92,9 @@ void KScreen::Flip(bool waitWhileInactive) {
     // Refused vsync is not worth a word: frames are still paced below.
     Platform::SetSwapInterval(1);
     // A frame that repeats the last one is neither drawn nor shown again.
-    Platform::Present(KFrameRecorder::Finish());
+    Platform::FrameRegion changed;
+    const bool frameChanged = KFrameRecorder::Finish(changed);
+    Platform::Present(frameChanged, &changed);
     ProcessMessages();
 
     // A clock that jumped back gives a huge unsigned difference: one frame

@@ -31,10 +31,16 @@ bool IsWindowOpen();
 void* WindowHandle();
 // Asks for vertical sync; false when the driver refuses.
 bool SetSwapInterval(int interval);
-// Shows the frame target on the window (scaled with black bars) and swaps. With
-// frameChanged false the target holds the very pixels of the last present, so the
-// window is only shown again when it was exposed, resized or shown meanwhile.
-void Present(bool frameChanged = true);
+// A rectangle of frame pixels from the top-left corner: x1 <= x < x2, y1 <= y < y2.
+struct FrameRegion {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+// Shows the frame target on the window (scaled with black bars). With frameChanged
+// false the target holds the very pixels of the last present, so the window is only
+// shown again when it was exposed, resized or shown meanwhile. changed, when given,
+// holds every pixel that differs from the last present: the rest of the window may
+// be left as it is.
+void Present(bool frameChanged = true, const FrameRegion* changed = nullptr);
 // The GL read buffer that holds the frame being drawn (for glReadBuffer). Runs the
 // frame flush hook first, so whoever reads the frame sees everything drawn so far.
 unsigned FrameReadBuffer();

@@ -235,13 +235,10 @@ protected:
         sprite_->BlitTransformed(0, 0, 32, 32, gemX, 100, 0, 1, gemAlpha);
         KGraphic::FillRect(10, 10, 50, 30, 1, 1, 0, 1);
     }
-    struct Box {
-        int x1, y1, x2, y2;
-    };
-    static Box LastBox() {
-        Box box{};
-        KFrameRecorder::LastDamage(box.x1, box.y1, box.x2, box.y2);
-        return box;
+    static Platform::FrameRegion LastRegion() {
+        Platform::FrameRegion region;
+        EXPECT_TRUE(Headless::LastPresentRegion(region));
+        return region;
     }
     KGraphic* background_ = nullptr;
     KGraphic* sprite_ = nullptr;
@@ -266,7 +263,7 @@ TEST_F(DamageBoxTest, ChangedGemRedrawsOnlyAroundWhereItWasAndIs) {
         KScreen::Flip(true);
         EXPECT_TRUE(Headless::LastPresentChanged());
         ASSERT_EQ(KFrameRecorder::LastReplay(), KFrameRecorder::Replay::Damage);
-        const Box box = LastBox();
+        const Platform::FrameRegion box = LastRegion();
         EXPECT_LE(box.x1, c.left);
         EXPECT_GE(box.x2, c.right);
         EXPECT_LE(box.y1, 100);
@@ -325,6 +322,11 @@ TEST_F(DamageBoxTest, FramesTheRuleCannotVouchForAreDrawnWhole) {
         c.second();
         KScreen::Flip(true);
         EXPECT_EQ(KFrameRecorder::LastReplay(), KFrameRecorder::Replay::Whole);
+        const Platform::FrameRegion region = LastRegion();
+        EXPECT_EQ(region.x1, 0);
+        EXPECT_EQ(region.y1, 0);
+        EXPECT_EQ(region.x2, 640);
+        EXPECT_EQ(region.y2, 480);
     }
 }
 

@@ -8,6 +8,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <SDL_opengl.h>
+#include <SDL_syswm.h>
+#include <X11/Xutil.h>
 
 
 #include <chrono>
@@ -28,6 +30,18 @@ Pixel ReadFramePixel(int x, int y) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, 479 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
     return pixel;
+}
+
+// A pixel of the window as the X server shows it.
+Pixel WindowPixel(SDL_Window* window, int x, int y) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return {};
+    const unsigned long value = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return {uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value), 255};
 }
 
 void DrawQuad(int x1, int y1, int x2, int y2) {  // top-left origin, as the game draws
@@ -94,6 +108,31 @@ TEST(SdlPlatform, WindowDrawsReadsBackAndPresents) {
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     }
 
+    // Presents that name the changed part of the frame still leave the window showing
+    // the whole frame: what earlier presents showed stays, what changed appears.
+    glClearColor(1, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Platform::Present(true, nullptr);
+    glColor3f(0, 1, 0);
+    DrawQuad(100, 100, 140, 140);
+    const Platform::FrameRegion green{100, 100, 140, 140};
+    Platform::Present(true, &green);
+    glColor3f(0, 0, 1);
+    DrawQuad(300, 300, 340, 340);
+    const Platform::FrameRegion blue{300, 300, 340, 340};
+    Platform::Present(true, &blue);
+    Platform::Present(false, nullptr);  // nothing changed
+    const Expected shown[] = {
+        {120, 120, {0, 255, 0, 255}}, {139, 139, {0, 255, 0, 255}}, {320, 320, {0, 0, 255, 255}},
+        {140, 120, {255, 0, 0, 255}}, {10, 10, {255, 0, 0, 255}},   {600, 450, {255, 0, 0, 255}},
+    };
+    for (const Expected& e : shown) {
+        Pixel got = WindowPixel(window, e.x, e.y);
+        EXPECT_EQ(got.r, e.pixel.r) << "window " << e.x << "," << e.y;
+        EXPECT_EQ(got.g, e.pixel.g) << "window " << e.x << "," << e.y;
+        EXPECT_EQ(got.b, e.pixel.b) << "window " << e.x << "," << e.y;
+    }
+
     // The pointer left of and above the window reads outside the frame.
     SDL_WarpMouseGlobal(0, 0);
     int x = 0, y = 0;
@@ -110,7 +149,6 @@ TEST(SdlPlatform, WindowDrawsReadsBackAndPresents) {
     Platform::CloseWindow();
     EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
 }
-
 
 TEST(SdlPlatform, MixerChannelPerSampleAndVolumeMinusOneIgnored) {
     testfiles::TempFolder temp("mixer");

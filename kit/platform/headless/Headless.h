@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/platform/Platform.h"
+
 namespace Headless {
 
 // Back to a fresh machine: clock at 0, no input, focus on, records emptied,
@@ -38,6 +40,8 @@ int PendingEvents();
 void DestroyWindow();                // the window is gone (ends a wait while inactive)
 int PresentCount();                  // presents since Reset
 bool LastPresentChanged();           // the last present said its frame differs from the one before
+// The region the last present said holds every changed pixel; false when it named none.
+bool LastPresentRegion(Platform::FrameRegion& changed);
 std::vector<uint64_t> PresentTimesUs();  // the virtual time of each present
 bool IsSwapIntervalRefused();
 void SetSwapIntervalRefused(bool refused);

@@ -51,6 +51,8 @@ struct Machine {
     int presentCount = 0;
     std::vector<uint64_t> presentTimesUs;
     bool lastPresentChanged = true;
+    bool lastPresentNamedRegion = false;
+    Platform::FrameRegion lastPresentRegion;
     bool swapIntervalRefused = false;
     std::function<void(int)> presentHook;
     std::function<void()> pumpHook;
@@ -173,9 +175,11 @@ void* WindowHandle() {
 
 bool SetSwapInterval(int) { return !machine.swapIntervalRefused; }
 
-void Present(bool frameChanged) {
+void Present(bool frameChanged, const FrameRegion* changed) {
     if (GlReady()) glFlush();
     machine.lastPresentChanged = frameChanged;
+    machine.lastPresentNamedRegion = changed != nullptr;
+    machine.lastPresentRegion = changed ? *changed : FrameRegion{};
     ++machine.presentCount;
     machine.presentTimesUs.push_back(machine.clockUs);
     if (machine.presentHook) machine.presentHook(machine.presentCount);
@@ -373,6 +377,10 @@ int PendingEvents() { return int(machine.events.size()); }
 void DestroyWindow() { machine.windowDestroyed = true; }
 int PresentCount() { return machine.presentCount; }
 bool LastPresentChanged() { return machine.lastPresentChanged; }
+bool LastPresentRegion(Platform::FrameRegion& changed) {
+    changed = machine.lastPresentRegion;
+    return machine.lastPresentNamedRegion;
+}
 std::vector<uint64_t> PresentTimesUs() { return machine.presentTimesUs; }
 bool IsSwapIntervalRefused() { return machine.swapIntervalRefused; }
 void SetSwapIntervalRefused(bool refused) { machine.swapIntervalRefused = refused; }

@@ -5,11 +5,13 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <SDL_syswm.h>
 #include <sys/prctl.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -31,6 +33,12 @@ constexpr Uint32 kPolledEventTypes[] = {
 
 constexpr int kNoSwapInterval = -2;  // no interval asked of the current context yet
 
+// Copies part of the window's back buffer to what the window shows, leaving the back
+// buffer as it is (GLX_MESA_copy_sub_buffer).
+using CopySubBufferFunction = void (*)(::Display*, unsigned long drawable, int x, int y, int width, int height);
+using QueryGlxExtensionsFunction = const char* (*)(::Display*, int screen);
+using GetCurrentGlxContextFunction = void* (*)();
+
 struct Display {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -47,6 +55,11 @@ struct Display {
     int askedSwapInterval = kNoSwapInterval;
     bool swapIntervalTaken = false;
     int requestedScale = 0;  // 0: chosen from the desktop
+    // On a software rasteriser the window is shown by copying only what changed from
+    // a back buffer that is never swapped, so it always holds the whole last frame.
+    CopySubBufferFunction copySubBuffer = nullptr;
+    ::Display* x11Display = nullptr;
+    unsigned long x11Window = 0;
 };
 Display display;
 
@@ -91,6 +104,40 @@ void FitDirectDrawing() {
     SDL_GL_GetDrawableSize(display.window, &width, &height);
     SdlShared::Letterbox box = SdlShared::FitFrame(display.frameWidth, display.frameHeight, width, height);
     glViewport(box.x, box.y, box.width, box.height);
+}
+
+// The sub-buffer copy where it pays and works: GLX, a frame target, and a renderer that
+// draws on the CPU, where every present would otherwise copy the whole window twice.
+void ChooseWindowCopy() {
+    display.copySubBuffer = nullptr;
+    if (!display.context || !display.frame.framebuffer) {
+        return;
+    }
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer || (!std::strstr(renderer, "llvmpipe") && !std::strstr(renderer, "softpipe"))) {
+        return;
+    }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(display.window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    auto currentContext =
+        reinterpret_cast<GetCurrentGlxContextFunction>(SDL_GL_GetProcAddress("glXGetCurrentContext"));
+    auto extensions =
+        reinterpret_cast<QueryGlxExtensionsFunction>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    auto copy = reinterpret_cast<CopySubBufferFunction>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+    // A context made through EGL is no GLX context.
+    if (!currentContext || !currentContext() || !extensions || !copy) {
+        return;
+    }
+    const char* names = extensions(info.info.x11.display, DefaultScreen(info.info.x11.display));
+    if (!names || !std::strstr(names, "GLX_MESA_copy_sub_buffer")) {
+        return;
+    }
+    display.copySubBuffer = copy;
+    display.x11Display = info.info.x11.display;
+    display.x11Window = info.info.x11.window;
 }
 
 int FloorDiv(int64_t a, int64_t b) { return static_cast<int>(a >= 0 ? a / b : -((-a + b - 1) / b)); }
@@ -221,6 +268,7 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
         SdlShared::DestroyFrameTarget(display.frame);
         FitDirectDrawing();
     }
+    ChooseWindowCopy();
     return true;
 }
 
@@ -232,6 +280,7 @@ void CloseWindow() {
         SDL_GL_MakeCurrent(display.window, nullptr);
         SDL_GL_DeleteContext(display.context);
         display.context = nullptr;
+        display.copySubBuffer = nullptr;
     }
     for (Uint32 type : kPolledEventTypes) {
         SDL_EventState(type, SDL_ENABLE);
@@ -256,7 +305,7 @@ bool SetSwapInterval(int interval) {
     return display.swapIntervalTaken;
 }
 
-void Present(bool frameChanged) {
+void Present(bool frameChanged, const FrameRegion* changed) {
     if (!display.context) {
         return;
     }
@@ -264,10 +313,25 @@ void Present(bool frameChanged) {
     if (!frameChanged && !display.windowNeedsFrame && display.frame.framebuffer) {
         return;
     }
+    const bool whole = display.windowNeedsFrame || !changed;
     display.windowNeedsFrame = false;
     if (display.frame.framebuffer) {
         int width = 0, height = 0;
         SDL_GL_GetDrawableSize(display.window, &width, &height);
+        if (display.copySubBuffer) {
+            SdlShared::WindowBox box{0, 0, width, height};
+            if (!whole) {
+                box = SdlShared::WindowBoxOf(changed->x1, changed->y1, changed->x2, changed->y2,
+                                             display.frameWidth, display.frameHeight, width, height);
+            }
+            if (box.width <= 0 || box.height <= 0) {
+                return;
+            }
+            SdlShared::BlitFrameToWindow(display.frame, width, height, whole ? nullptr : &box);
+            // The copy flushes the drawing first, as a swap would.
+            display.copySubBuffer(display.x11Display, display.x11Window, box.x, box.y, box.width, box.height);
+            return;
+        }
         SdlShared::BlitFrameToWindow(display.frame, width, height);
     }
     SDL_GL_SwapWindow(display.window);

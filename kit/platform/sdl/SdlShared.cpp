@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -178,14 +179,21 @@ int ChooseWindowScale(int frameWidth, int frameHeight, int desktopWidth, int des
     return scale < 1 ? 1 : static_cast<int>(scale);
 }
 
-void BlitFrameToWindow(const FrameTarget& target, int windowWidth, int windowHeight) {
+void BlitFrameToWindow(const FrameTarget& target, int windowWidth, int windowHeight, const WindowBox* only) {
     if (!target.framebuffer || !target.canBlit) {
         return;
     }
     GLfloat clear[4];
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    GLint scissorBox[4];
+    glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
     GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    if (scissor) {
+    // The same clear and blit as for the whole window, cut to the box: its pixels come
+    // out exactly as they would in a whole copy.
+    if (only) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(only->x, only->y, only->width, only->height);
+    } else if (scissor) {
         glDisable(GL_SCISSOR_TEST);
     }
 
@@ -206,8 +214,11 @@ void BlitFrameToWindow(const FrameTarget& target, int windowWidth, int windowHei
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glViewport(0, 0, target.width, target.height);
     glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
     if (scissor) {
         glEnable(GL_SCISSOR_TEST);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
     }
 }
 
@@ -223,6 +234,31 @@ bool StartVideo(uint32_t subsystems) {
         std::exit(1);
     }
     return started;
+}
+
+WindowBox WindowBoxOf(int x1, int y1, int x2, int y2, int frameWidth, int frameHeight, int windowWidth,
+                      int windowHeight) {
+    if (frameWidth <= 0 || frameHeight <= 0) {
+        return {0, 0, windowWidth, windowHeight};
+    }
+    const Letterbox box = FitFrame(frameWidth, frameHeight, windowWidth, windowHeight);
+    // Frame rows counted upward, then scaled outward to whole window pixels.
+    const int64_t up1 = frameHeight - y2, up2 = frameHeight - y1;
+    auto floorScale = [](int64_t v, int64_t num, int64_t den) { return v * num / den; };
+    auto ceilScale = [](int64_t v, int64_t num, int64_t den) { return (v * num + den - 1) / den; };
+    int64_t left = box.x + floorScale(std::max<int64_t>(x1, 0), box.width, frameWidth) - 1;
+    int64_t bottom = box.y + floorScale(std::max<int64_t>(up1, 0), box.height, frameHeight) - 1;
+    int64_t right = box.x + ceilScale(std::min<int64_t>(x2, frameWidth), box.width, frameWidth) + 1;
+    int64_t top = box.y + ceilScale(std::min<int64_t>(up2, frameHeight), box.height, frameHeight) + 1;
+    left = std::max<int64_t>(left, 0);
+    bottom = std::max<int64_t>(bottom, 0);
+    right = std::min<int64_t>(right, windowWidth);
+    top = std::min<int64_t>(top, windowHeight);
+    if (right <= left || top <= bottom) {
+        return {0, 0, 0, 0};
+    }
+    return {static_cast<int>(left), static_cast<int>(bottom), static_cast<int>(right - left),
+            static_cast<int>(top - bottom)};
 }
 
 bool DecodeBmpFile(const char* path, std::vector<uint8_t>& pixels, int& width, int& height,
