@@ -240,7 +240,7 @@ void* WindowHandle() { return page.windowOpen ? &page : nullptr; }
 // The browser paces its own compositing; there is nothing to ask for.
 bool SetSwapInterval(int) { return false; }
 
-void Present(bool) {
+void Present(bool, const FrameRegion*) {
     // The canvas shows what was drawn once the page has its turn.
     YieldToBrowser();
 }
