@@ -20,6 +20,7 @@
 #include "play/PlayState.h"
 #include "shell/Prefs.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/RunMoves.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -106,15 +107,7 @@ bool AtRestAndStill() {
 // Picks the n-th exchange with a right or lower neighbour that makes a run and
 // starts it as the player's two presses would.
 void PlayOneMove(unsigned n) {
-    std::vector<std::array<int, 4>> valid;
-    for (int c = 0; c < kBoardColumns; ++c)
-        for (int r = 0; r < kBoardRows; ++r)
-            for (const auto& [c2, r2] : {std::pair{c + 1, r}, std::pair{c, r + 1}}) {
-                if (c2 >= kBoardColumns || r2 >= kBoardRows) continue;
-                scratchBoard = board;
-                ExchangeOnScratch(c, r, c2, r2);
-                if (ScratchHasRun()) valid.push_back({c, r, c2, r2});
-            }
+    const std::vector<std::array<int, 4>> valid = testmoves::ExchangesThatMakeRuns();
     if (valid.empty()) return;
     const auto& move = valid[n % valid.size()];
     board.At(move[0], move[1]).selected = true;

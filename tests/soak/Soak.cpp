@@ -22,6 +22,7 @@
 #include "play/Play.h"
 #include "play/PlayState.h"
 #include "shell/Prefs.h"
+#include "tests/support/RunMoves.h"
 
 namespace {
 
@@ -60,17 +61,9 @@ bool BoardFullWithoutRuns(int gemKinds) {
     return true;
 }
 
-// Exchanges with a right or lower neighbour that make a run; the n-th is played.
+// One of the exchanges that make a run, the n-th.
 bool PickMove(unsigned n, std::array<int, 4>& move) {
-    std::vector<std::array<int, 4>> valid;
-    for (int c = 0; c < kBoardColumns; ++c)
-        for (int r = 0; r < kBoardRows; ++r)
-            for (const auto& [c2, r2] : {std::pair{c + 1, r}, std::pair{c, r + 1}}) {
-                if (c2 >= kBoardColumns || r2 >= kBoardRows) continue;
-                scratchBoard = board;
-                ExchangeOnScratch(c, r, c2, r2);
-                if (ScratchHasRun()) valid.push_back({c, r, c2, r2});
-            }
+    const std::vector<std::array<int, 4>> valid = testmoves::ExchangesThatMakeRuns();
     if (valid.empty()) return false;
     move = valid[n % valid.size()];
     return true;
