@@ -51,17 +51,17 @@ const char* JoinPath(char (&result)[PATH_MAX], const char* folder, const char* n
     if (name[0] == '\\' || name[0] == ':' || name[0] == '/') {
         ++name;
     }
-    int length = std::snprintf(result, sizeof result, "%s/%s", folder, name);
+    int length = std::snprintf(result, sizeof result, "%s%c%s", folder, Platform::kPathSeparator, name);
     // A path cut short would open some other file: too long a path names none.
     if (length < 0 || static_cast<size_t>(length) >= sizeof result) {
         result[0] = '\0';
         return result;
     }
-    // Only the name is written with backslashes; a backslash in a folder's name here is
-    // an ordinary character of that name.
+    // Names are written with either kind of slash; the machine's own separator replaces
+    // both. Only the name is changed: the folder is already the machine's spelling.
     for (char* c = result + std::strlen(folder) + 1; *c != '\0'; ++c) {
-        if (*c == '\\') {
-            *c = '/';
+        if (*c == '\\' || *c == '/') {
+            *c = Platform::kPathSeparator;
         }
     }
     return result;

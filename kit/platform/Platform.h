@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -94,11 +95,23 @@ void ShowMessageBox(const char* caption, const char* text);
 // Opens a link or document with the desktop's default handler, without a shell;
 // false when there is no handler or it said it failed.
 bool OpenWithDefaultHandler(const char* target);
-// The folder that holds the running executable, without a trailing slash.
+// The folder that holds the running executable, without a trailing separator.
 std::string ExecutableFolder();
-// The folder for this user's own files of the named program ($XDG_DATA_HOME/name,
-// by default ~/.local/share/name), without a trailing slash; empty without a home.
+// The folder for this user's own files of the named program (Linux: $XDG_DATA_HOME/name,
+// by default ~/.local/share/name; Windows: %APPDATA%\name), without a trailing
+// separator; empty without a home.
 std::string UserDataFolder(const char* program);
+// What separates the folders of a path on this machine.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+// Writes what the file's stream holds through to the disk; false when that failed.
+bool FlushFileToDisk(std::FILE* file);
+// Puts the file at temporary in the place of path, replacing any file there, so that
+// either the old or the new file survives a crash; false (both left) when it failed.
+bool MoveFileIntoPlace(const char* temporary, const char* path);
 
 // --- Audio --------------------------------------------------------------------------
 

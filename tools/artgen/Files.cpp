@@ -96,11 +96,35 @@ static void AppendBytes(void* context, void* data, int size) {
     v->insert(v->end(), b, b + size);
 }
 
-void WritePng(const std::string& path, const Canvas& c) {
+namespace {
+std::vector<uint8_t> EncodePng(const Canvas& c) {
     std::vector<uint8_t> rgba = c.ToRgba8();
     std::vector<uint8_t> out;
     stbi_write_png_to_func(AppendBytes, &out, c.Width(), c.Height(), 4, rgba.data(), c.Width() * 4);
-    WriteBytes(path, out);
+    return out;
+}
+}  // namespace
+
+void WritePng(const std::string& path, const Canvas& c) { WriteBytes(path, EncodePng(c)); }
+
+void WriteIco(const std::string& path, const std::vector<Canvas>& sizes) {
+    std::vector<std::vector<uint8_t>> images;
+    for (const Canvas& c : sizes) images.push_back(EncodePng(c));
+    std::vector<uint8_t> v;
+    Put16(v, 0); Put16(v, 1); Put16(v, uint32_t(images.size()));  // reserved, type icon, count
+    uint32_t offset = 6 + 16 * uint32_t(images.size());
+    for (size_t i = 0; i < images.size(); ++i) {
+        const int w = sizes[i].Width(), h = sizes[i].Height();
+        v.push_back(uint8_t(w >= 256 ? 0 : w));  // 0 stands for 256
+        v.push_back(uint8_t(h >= 256 ? 0 : h));
+        v.push_back(0); v.push_back(0);  // no palette, reserved
+        Put16(v, 1); Put16(v, 32);       // planes, bits per pixel
+        Put32(v, uint32_t(images[i].size()));
+        Put32(v, offset);
+        offset += uint32_t(images[i].size());
+    }
+    for (const auto& image : images) v.insert(v.end(), image.begin(), image.end());
+    WriteBytes(path, v);
 }
 
 void WriteWav(const std::string& path, const std::vector<float>& s) {

@@ -1,4 +1,4 @@
-// Writers for the file formats the game reads: TGA, BMP, PNG and WAV.
+// Writers for the file formats the game reads: TGA, BMP, PNG, ICO and WAV.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,8 @@ void WriteBmp24(const std::string& path, const Canvas& c);
 // 32-bit BMP with a version-5 header and an alpha mask, so loaders keep the alpha.
 void WriteBmp32(const std::string& path, const Canvas& c);
 void WritePng(const std::string& path, const Canvas& c);
+// A Windows icon file holding one PNG-compressed image per canvas.
+void WriteIco(const std::string& path, const std::vector<Canvas>& sizes);
 // 16-bit PCM, mono, 44100 Hz; samples in -1..1.
 void WriteWav(const std::string& path, const std::vector<float>& samples);
 

@@ -69,8 +69,13 @@ int main(int argc, char** argv) {
             WriteBmp24(out(DataFiles::kDialogParts), MakeDialogParts());
             const Canvas icon = MakeIcon(64);
             WriteBmp32(out(DataFiles::kIcon), icon);
-            for (int size : {16, 32, 48, 64, 128, 256})
-                WritePng(res + "icons/zirp-" + std::to_string(size) + ".png", size == 64 ? icon : MakeIcon(size));
+            std::vector<Canvas> iconSizes;
+            for (int size : {16, 32, 48, 64, 128, 256}) {
+                iconSizes.push_back(size == 64 ? icon : MakeIcon(size));
+                WritePng(res + "icons/zirp-" + std::to_string(size) + ".png", iconSizes.back());
+            }
+            // The Windows build's program icon, compiled into its resources.
+            WriteIco(res + "zirp.ico", iconSizes);
             WritePng(data + "help/icon.png", icon);
         },
     };

@@ -1,0 +1,480 @@
+// The game's platform on Windows: a Win32 window with a WGL context and the scaled
+// frame target, messages, focus, polled input, clocks, message boxes and links.
+#include "kit/platform/Platform.h"
+
+#include <windows.h>
+#include <io.h>
+#include <mmsystem.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "kit/platform/shared/BmpFile.h"
+#include "kit/platform/shared/GlFrameTarget.h"
+#include "kit/platform/win32/Win32Resources.h"
+
+namespace {
+
+constexpr DWORD kInactiveWaitSliceMs = 100;  // how often a background wait looks at the focus again
+constexpr UINT kTimerPeriodMs = 1;           // the frame pacing sleeps in steps this fine
+constexpr int kColourBits = 24;
+constexpr const char* kIconResource = ZIRP_ICON_RESOURCE;
+constexpr const char* kSwapControlExtension = "GL_EXT_swap_control";
+constexpr int kVirtualKeyCount = 256;
+
+using SwapIntervalFunction = BOOL(WINAPI*)(int interval);
+
+struct Display {
+    HWND window = nullptr;
+    int windowScale = 0;  // for the next window: 0 the largest whole multiple that fits
+    HDC deviceContext = nullptr;
+    HGLRC context = nullptr;
+    GlFrameTarget::FrameTarget frame;
+    int frameWidth = 0, frameHeight = 0;
+    SwapIntervalFunction swapInterval = nullptr;
+    bool timerPeriodSet = false;
+    // The window was asked to close (its close box, Alt+F4) or was destroyed; the
+    // pump reports it once as a quit.
+    bool closeRequested = false;
+    // The window lost what it showed (painted, resized, shown again) since the last
+    // real present: an unchanged frame must still be put on it.
+    bool windowNeedsFrame = true;
+    void (*frameFlushHook)() = nullptr;
+    // Keys that were down when the keyboard state was cleared: they read as up
+    // until they have been released once.
+    bool keyForgotten[kVirtualKeyCount] = {};
+    HKL keyboardLayout = nullptr;
+};
+Display display;
+
+LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CLOSE:  // the window stays; the game shuts down in its own order
+            display.closeRequested = true;
+            return 0;
+        case WM_DESTROY:
+            display.closeRequested = true;
+            PostQuitMessage(0);
+            return 0;
+        case WM_PAINT:
+        case WM_SIZE:
+        case WM_SHOWWINDOW:
+        case WM_ACTIVATE:
+            display.windowNeedsFrame = true;
+            break;
+        case WM_ERASEBKGND:
+            if (display.context) return 1;  // the next present covers the whole window
+            break;
+        default:
+            break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void* LookUpGlFunction(const char* name) {
+    PROC function = wglGetProcAddress(name);
+    // Some drivers answer 1, 2, 3 or -1 for functions they do not export this way.
+    const INT_PTR value = reinterpret_cast<INT_PTR>(function);
+    if (value == 0 || value == 1 || value == 2 || value == 3 || value == -1) {
+        static HMODULE library = GetModuleHandleA("opengl32.dll");
+        function = library ? GetProcAddress(library, name) : nullptr;
+    }
+    return reinterpret_cast<void*>(function);
+}
+
+bool ClientSize(int& width, int& height) {
+    RECT client{};
+    if (!display.window || !GetClientRect(display.window, &client)) return false;
+    width = client.right - client.left;
+    height = client.bottom - client.top;
+    return true;
+}
+
+// Without a frame target the kit draws straight to the window: keep its frame in
+// the middle of whatever the window's client area is.
+void FitDirectDrawing() {
+    int width = 0, height = 0;
+    if (!ClientSize(width, height)) return;
+    GlFrameTarget::Letterbox box = GlFrameTarget::FitFrame(display.frameWidth, display.frameHeight, width, height);
+    glViewport(box.x, box.y, box.width, box.height);
+}
+
+bool MakeGlContext() {
+    display.deviceContext = GetDC(display.window);
+    PIXELFORMATDESCRIPTOR format{};
+    format.nSize = sizeof format;
+    format.nVersion = 1;
+    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    format.iPixelType = PFD_TYPE_RGBA;
+    format.cColorBits = kColourBits;
+    format.iLayerType = PFD_MAIN_PLANE;  // no alpha, accumulation, depth or stencil bits
+    const int chosen = display.deviceContext ? ChoosePixelFormat(display.deviceContext, &format) : 0;
+    if (chosen == 0) {
+        Platform::ShowMessageBox("ChoosePixelFormat failed", "Could not initialiaze opengl");
+        Platform::ShowMessageBox("Could not select fixel format", "OpenGl error");
+        return false;
+    }
+    SetPixelFormat(display.deviceContext, chosen, &format);
+    display.context = wglCreateContext(display.deviceContext);
+    if (!display.context) {
+        Platform::ShowMessageBox("Could not create openGL Context", "OpenGl error");
+        return false;
+    }
+    if (!wglMakeCurrent(display.deviceContext, display.context)) {
+        wglDeleteContext(display.context);
+        display.context = nullptr;
+        Platform::ShowMessageBox("Could not make  openGL Context", "OpenGl error");
+        return false;
+    }
+    return true;
+}
+
+// The vertical-sync entry point, when the driver lists the extension.
+void FindSwapControl() {
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    bool listed = extensions && std::strstr(extensions, kSwapControlExtension);
+    using ExtensionsFunction = const char*(WINAPI*)();
+    auto wglExtensions = reinterpret_cast<ExtensionsFunction>(LookUpGlFunction("wglGetExtensionsStringEXT"));
+    if (!listed && wglExtensions) {
+        const char* list = wglExtensions();
+        listed = list && std::strstr(list, kSwapControlExtension);
+    }
+    if (!listed) return;
+    display.swapInterval = reinterpret_cast<SwapIntervalFunction>(LookUpGlFunction("wglSwapIntervalEXT"));
+    if (!display.swapInterval) Platform::ShowMessageBox("Problem receiving vbl information", "ProcAddress pb");
+}
+
+// The key's virtual key through the player's layout (to its scan code and back),
+// so a key is found where the layout puts it.
+int LayoutVirtualKey(int virtualKey) {
+    const UINT scanCode = MapVirtualKeyExA(UINT(virtualKey), MAPVK_VK_TO_VSC, display.keyboardLayout);
+    const UINT mapped = scanCode ? MapVirtualKeyExA(scanCode, MAPVK_VSC_TO_VK, display.keyboardLayout) : 0;
+    return mapped ? int(mapped) : virtualKey;
+}
+
+bool VirtualKeyDown(int virtualKey) {
+    if (virtualKey <= 0 || virtualKey >= kVirtualKeyCount) return false;
+    const bool down = (GetAsyncKeyState(virtualKey) & 0x8000) != 0;
+    bool& forgotten = display.keyForgotten[virtualKey];
+    if (!down) forgotten = false;
+    return down && !forgotten;
+}
+
+// USB HID usage codes of the keyboard page to Windows virtual keys, for the keys the
+// kit names. Zero: no key.
+int VirtualKeyOfUsage(int usage) {
+    if (usage >= 4 && usage <= 29) return 'A' + (usage - 4);           // letters
+    if (usage >= 30 && usage <= 38) return '1' + (usage - 30);         // digits 1..9
+    if (usage >= 58 && usage <= 69) return VK_F1 + (usage - 58);       // F1..F12
+    if (usage >= 89 && usage <= 97) return VK_NUMPAD1 + (usage - 89);  // keypad 1..9
+    switch (usage) {
+        case 39: return '0';
+        case 40: return VK_RETURN;
+        case 41: return VK_ESCAPE;
+        case 42: return VK_BACK;
+        case 43: return VK_TAB;
+        case 44: return VK_SPACE;
+        case 45: return VK_OEM_MINUS;
+        case 46: return VK_OEM_PLUS;
+        case 47: return VK_OEM_4;
+        case 48: return VK_OEM_6;
+        case 49: return VK_OEM_5;
+        case 51: return VK_OEM_1;
+        case 52: return VK_OEM_7;
+        case 53: return VK_OEM_3;
+        case 54: return VK_OEM_COMMA;
+        case 55: return VK_OEM_PERIOD;
+        case 56: return VK_OEM_2;
+        case 71: return VK_SCROLL;
+        case 79: return VK_RIGHT;
+        case 80: return VK_LEFT;
+        case 81: return VK_DOWN;
+        case 82: return VK_UP;
+        case 83: return VK_NUMLOCK;
+        case 84: return VK_DIVIDE;
+        case 85: return VK_MULTIPLY;
+        case 86: return VK_SUBTRACT;
+        case 87: return VK_ADD;
+        case 98: return VK_NUMPAD0;
+        case 99: return VK_DECIMAL;
+        case 156: return VK_CLEAR;
+        case 224: return VK_LCONTROL;
+        case 225: return VK_LSHIFT;
+        case 226: return VK_LMENU;
+        case 227: return VK_LWIN;
+        case 228: return VK_RCONTROL;
+        case 229: return VK_RSHIFT;
+        case 230: return VK_RMENU;
+        case 231: return VK_RWIN;
+        default: return 0;
+    }
+}
+
+// Sides the layout mapping folds together (Shift, Control, Alt) are asked by side.
+bool IsSidedKey(int virtualKey) {
+    return virtualKey == VK_LSHIFT || virtualKey == VK_RSHIFT || virtualKey == VK_LCONTROL ||
+           virtualKey == VK_RCONTROL || virtualKey == VK_LMENU || virtualKey == VK_RMENU;
+}
+
+}  // namespace
+
+namespace Platform {
+
+bool OpenWindow(int width, int height, bool windowed, const char* title, bool& glContextReady) {
+    glContextReady = false;
+    if (display.window) return false;  // one window per run
+    if (!title) title = "";
+    if (timeBeginPeriod(kTimerPeriodMs) == TIMERR_NOERROR) display.timerPeriodSet = true;
+
+    const HINSTANCE module = GetModuleHandleA(nullptr);
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = WindowProcedure;
+    windowClass.hInstance = module;
+    windowClass.hIcon = LoadIconA(module, kIconResource);
+    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    windowClass.lpszClassName = title;
+    if (!RegisterClassA(&windowClass)) return false;
+
+    // Full screen is a borderless window over the whole desktop, which keeps its own
+    // resolution: the frame is scaled onto it.
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    DWORD style;
+    RECT outer{};
+    if (windowed) {
+        style = WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+        int scale = display.windowScale;
+        if (scale <= 0) {
+            RECT workArea{0, 0, screenWidth, screenHeight};
+            SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
+            scale = GlFrameTarget::ChooseWindowScale(width, height, workArea.right - workArea.left,
+                                                     workArea.bottom - workArea.top);
+        }
+        SetRect(&outer, 0, 0, width * scale, height * scale);
+        AdjustWindowRect(&outer, style, FALSE);
+    } else {
+        style = WS_POPUP | WS_VISIBLE;
+        SetRect(&outer, 0, 0, screenWidth, screenHeight);
+    }
+    const int outerWidth = outer.right - outer.left, outerHeight = outer.bottom - outer.top;
+    display.window = CreateWindowExA(0, title, title, style, (screenWidth - outerWidth) / 2,
+                                     (screenHeight - outerHeight) / 2, outerWidth, outerHeight, nullptr, nullptr,
+                                     module, nullptr);
+    if (!display.window) return false;
+    display.frameWidth = width;
+    display.frameHeight = height;
+    display.closeRequested = false;
+    display.windowNeedsFrame = true;
+    ShowWindow(display.window, SW_SHOW);
+    UpdateWindow(display.window);
+    SetForegroundWindow(display.window);
+    display.keyboardLayout = GetKeyboardLayout(0);
+
+    if (!MakeGlContext()) return true;  // a window that shows nothing is still a window
+    glContextReady = true;
+    FindSwapControl();
+    if (!GlFrameTarget::LoadFramebufferFunctions(LookUpGlFunction) ||
+        !GlFrameTarget::CreateFrameTarget(display.frame, width, height) || !display.frame.canBlit) {
+        GlFrameTarget::DestroyFrameTarget(display.frame);
+        FitDirectDrawing();
+    }
+    return true;
+}
+
+void SetWindowScale(int scale) { display.windowScale = scale < 0 ? 0 : scale; }
+
+void CloseWindow() {
+    if (display.context) {
+        GlFrameTarget::DestroyFrameTarget(display.frame);
+        wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(display.context);
+        display.context = nullptr;
+    }
+    if (display.deviceContext) {
+        ReleaseDC(display.window, display.deviceContext);
+        display.deviceContext = nullptr;
+    }
+    display.swapInterval = nullptr;
+    if (display.timerPeriodSet) {
+        timeEndPeriod(kTimerPeriodMs);
+        display.timerPeriodSet = false;
+    }
+}
+
+bool IsWindowOpen() { return display.window != nullptr && IsWindow(display.window); }
+
+void* WindowHandle() { return display.window; }
+
+bool SetSwapInterval(int interval) { return display.swapInterval && display.swapInterval(interval); }
+
+void Present(bool frameChanged) {
+    if (!display.context) return;
+    // The window still shows this very frame: no copy, no swap.
+    if (!frameChanged && !display.windowNeedsFrame && display.frame.framebuffer) return;
+    display.windowNeedsFrame = false;
+    if (display.frame.framebuffer) {
+        int width = 0, height = 0;
+        ClientSize(width, height);
+        GlFrameTarget::BlitFrameToWindow(display.frame, width, height);
+    }
+    SwapBuffers(display.deviceContext);
+    if (!display.frame.framebuffer) FitDirectDrawing();
+}
+
+unsigned FrameReadBuffer() {
+    if (display.frameFlushHook && display.context) display.frameFlushHook();
+    return display.frame.framebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK;
+}
+
+bool FrameKeptAcrossPresents() { return display.frame.framebuffer != 0; }
+
+void SetFrameFlushHook(void (*flush)()) { display.frameFlushHook = flush; }
+
+PumpResult PumpOneEvent() {
+    if (display.closeRequested) {
+        display.closeRequested = false;
+        return PumpResult::Quit;
+    }
+    MSG message;
+    if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) return PumpResult::Nothing;
+    if (message.message == WM_QUIT) return PumpResult::Quit;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+    if (display.closeRequested) {
+        display.closeRequested = false;
+        return PumpResult::Quit;
+    }
+    return PumpResult::Handled;
+}
+
+bool HasFocus() { return display.window && GetForegroundWindow() == display.window; }
+
+bool WaitUntilActive() {
+    while (IsWindowOpen()) {
+        if (GetForegroundWindow() == display.window) return false;
+        // The slice lets a focus change that brought no message of its own be seen too.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, kInactiveWaitSliceMs, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) return true;
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        if (display.closeRequested) {
+            display.closeRequested = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+// The pointer in frame coordinates, also when it is outside the window.
+void PointerInFrame(int& x, int& y) {
+    POINT point{};
+    int width = 0, height = 0;
+    if (!display.window || !GetCursorPos(&point) || !ScreenToClient(display.window, &point) ||
+        !ClientSize(width, height)) {
+        x = y = -1;
+        return;
+    }
+    x = point.x;
+    y = point.y;
+    GlFrameTarget::WindowToFrame(display.frameWidth, display.frameHeight, width, height, x, y);
+}
+}  // namespace
+
+int MouseX() {
+    int x, y;
+    PointerInFrame(x, y);
+    return x;
+}
+
+int MouseY() {
+    int x, y;
+    PointerInFrame(x, y);
+    return y;
+}
+
+bool MouseButtonDown() { return VirtualKeyDown(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON); }
+
+bool IsKeyHeld(int usbUsage) {
+    const int virtualKey = VirtualKeyOfUsage(usbUsage);
+    if (virtualKey == 0) return false;
+    return VirtualKeyDown(IsSidedKey(virtualKey) ? virtualKey : LayoutVirtualKey(virtualKey));
+}
+
+void ClearKeyboardState() {
+    BYTE cleared[kVirtualKeyCount] = {};
+    SetKeyboardState(cleared);
+    for (int key = 1; key < kVirtualKeyCount; ++key)
+        display.keyForgotten[key] = (GetAsyncKeyState(key) & 0x8000) != 0;
+    display.keyboardLayout = GetKeyboardLayout(0);
+}
+
+int StepCursorCounter(bool show) { return ShowCursor(show ? TRUE : FALSE); }
+
+uint32_t Ticks() { return GetTickCount(); }
+
+uint64_t PerformanceCounter() {
+    LARGE_INTEGER counter;
+    return QueryPerformanceCounter(&counter) ? uint64_t(counter.QuadPart) : 0;
+}
+
+uint64_t PerformanceFrequency() {
+    LARGE_INTEGER frequency;
+    return QueryPerformanceFrequency(&frequency) ? uint64_t(frequency.QuadPart) : 0;
+}
+
+void SleepMilliseconds(uint32_t milliseconds) { Sleep(milliseconds); }
+
+// Sleep counts whole milliseconds (one timer period while the game runs); the
+// caller spins the rest of its wait.
+void SleepMicroseconds(uint32_t microseconds) { Sleep(microseconds / 1000); }
+
+void SpinPause() { YieldProcessor(); }
+
+void ShowMessageBox(const char* caption, const char* text) {
+    MessageBoxA(display.window, text ? text : "", caption ? caption : "", MB_OK);
+}
+
+bool OpenWithDefaultHandler(const char* target) {
+    if (!target) return false;
+    // Values above 32 say the handler was started.
+    const INT_PTR started = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", target, nullptr, nullptr,
+                                                                   SW_SHOWMAXIMIZED));
+    return started > 32;
+}
+
+std::string ExecutableFolder() {
+    char name[MAX_PATH + 1] = "";
+    const DWORD length = GetModuleFileNameA(nullptr, name, MAX_PATH);
+    std::string folder(name, length < MAX_PATH ? length : MAX_PATH);
+    const size_t backslash = folder.rfind('\\');
+    if (backslash != std::string::npos && backslash > 0) folder.resize(backslash);
+    return folder;
+}
+
+std::string UserDataFolder(const char* program) {
+    char appData[MAX_PATH] = "";
+    if (!program || FAILED(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, appData)) ||
+        appData[0] == '\0')
+        return {};
+    return std::string(appData) + "\\" + program;
+}
+
+bool FlushFileToDisk(std::FILE* file) { return file && _commit(_fileno(file)) == 0; }
+
+bool MoveFileIntoPlace(const char* temporary, const char* path) {
+    return temporary && path && MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+bool DecodeBmp(const char* path, std::vector<uint8_t>& pixels, int& width, int& height, const char*& failure) {
+    return BmpFile::DecodeFile(path, pixels, width, height, failure);
+}
+
+}  // namespace Platform

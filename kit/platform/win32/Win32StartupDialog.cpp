@@ -1,0 +1,174 @@
+// The start-up dialog on Windows: the "DIALOGINTRO" template run modally, its face
+// and its owner-drawn controls painted from the dialog's pictures, each control
+// moved onto its rectangle of the face.
+#include "kit/platform/Platform.h"
+
+#include <windows.h>
+
+#include "kit/platform/shared/BmpFile.h"
+#include "kit/platform/win32/Win32Resources.h"
+
+namespace Platform {
+
+namespace {
+
+// Control ids in the request's order: "Help", "Quit", "Ok", the check box.
+constexpr int kControlIds[4] = {ZIRP_DIALOG_HELP, ZIRP_DIALOG_QUIT, ZIRP_DIALOG_OK, ZIRP_DIALOG_FULL_SCREEN};
+constexpr int kBox = 3;
+
+// A decoded picture in a memory device context, for BitBlt with top-left coordinates.
+struct Picture {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previous = nullptr;
+    int width = 0, height = 0;
+
+    bool Load(const std::string& path) {
+        std::vector<uint8_t> pixels;  // blue, green, red; bottom row first
+        const char* failure = nullptr;
+        if (!DecodeBmp(path.c_str(), pixels, width, height, failure)) return false;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = height;  // bottom-up, as decoded
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (!bitmap || !bits) return false;
+        auto* to = static_cast<uint8_t*>(bits);
+        for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
+            to[i * 4 + 0] = pixels[i * 3 + 0];
+            to[i * 4 + 1] = pixels[i * 3 + 1];
+            to[i * 4 + 2] = pixels[i * 3 + 2];
+            to[i * 4 + 3] = 0;
+        }
+        dc = CreateCompatibleDC(nullptr);
+        if (!dc) return false;
+        previous = SelectObject(dc, bitmap);
+        return true;
+    }
+    ~Picture() {
+        if (dc) {
+            SelectObject(dc, previous);
+            DeleteDC(dc);
+        }
+        if (bitmap) DeleteObject(bitmap);
+    }
+};
+
+struct Dialog {
+    StartupDialogRequest& request;
+    Picture face, parts;
+    bool partsLoaded = false;
+    HICON icon = nullptr;
+    explicit Dialog(StartupDialogRequest& r) : request(r) {}
+};
+
+int ControlIndexOf(int id) {
+    for (int i = 0; i < 4; ++i)
+        if (kControlIds[i] == id) return i;
+    return -1;
+}
+
+// The dialog's client area gets the face's size, centred on the screen, and every
+// control its rectangle of the face.
+void PlaceDialog(HWND window, const Dialog& dialog) {
+    RECT outer = {0, 0, dialog.request.width, dialog.request.height};
+    AdjustWindowRectEx(&outer, DWORD(GetWindowLongPtrA(window, GWL_STYLE)), FALSE,
+                       DWORD(GetWindowLongPtrA(window, GWL_EXSTYLE)));
+    const int width = outer.right - outer.left, height = outer.bottom - outer.top;
+    MoveWindow(window, (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
+               width, height, FALSE);
+    for (int i = 0; i < 4; ++i) {
+        const auto& c = dialog.request.controls[i];
+        MoveWindow(GetDlgItem(window, kControlIds[i]), c.x1, c.y1, c.x2 - c.x1, c.y2 - c.y1, FALSE);
+    }
+    // The face carries the picture of the template's picture control.
+    ShowWindow(GetDlgItem(window, ZIRP_DIALOG_PICTURE), SW_HIDE);
+}
+
+void DrawControl(const Dialog& dialog, const DRAWITEMSTRUCT& item) {
+    const int index = ControlIndexOf(int(item.CtlID));
+    if (index < 0) return;
+    const auto& c = dialog.request.controls[index];
+    const bool focused = (item.itemState & ODS_FOCUS) != 0;
+    const RECT& to = item.rcItem;
+    if (!dialog.partsLoaded) {
+        // Without the control pictures, at least show where the focus is.
+        BitBlt(item.hDC, to.left, to.top, to.right - to.left, to.bottom - to.top, dialog.face.dc, c.x1, c.y1, SRCCOPY);
+        if (focused) FrameRect(item.hDC, &to, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        return;
+    }
+    int state;
+    if (index == kBox)
+        state = (dialog.request.boxChecked ? 2 : 0) + (focused ? 1 : 0);
+    else
+        state = (item.itemState & ODS_SELECTED) ? 2 : focused ? 1 : 0;
+    BitBlt(item.hDC, to.left, to.top, to.right - to.left, to.bottom - to.top, dialog.parts.dc, c.partX,
+           c.partY + state * dialog.request.partStateStepY, SRCCOPY);
+}
+
+INT_PTR CALLBACK IntroDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* dialog = reinterpret_cast<Dialog*>(GetWindowLongPtrA(window, DWLP_USER));
+    switch (message) {
+        case WM_INITDIALOG:
+            dialog = reinterpret_cast<Dialog*>(lParam);
+            SetWindowLongPtrA(window, DWLP_USER, LONG_PTR(dialog));
+            if (dialog->icon) SendMessageA(window, WM_SETICON, ICON_BIG, LPARAM(dialog->icon));
+            SetWindowTextA(window, dialog->request.caption.c_str());
+            PlaceDialog(window, *dialog);
+            SendMessageA(window, DM_SETDEFID, ZIRP_DIALOG_OK, 0);
+            SetForegroundWindow(window);
+            return TRUE;  // the first control, the check box, takes the focus
+        case WM_ERASEBKGND: {
+            const HDC dc = reinterpret_cast<HDC>(wParam);
+            BitBlt(dc, 0, 0, dialog->face.width, dialog->face.height, dialog->face.dc, 0, 0, SRCCOPY);
+            SetWindowLongPtrA(window, DWLP_MSGRESULT, 1);
+            return TRUE;
+        }
+        case WM_DRAWITEM:
+            DrawControl(*dialog, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
+        case WM_CLOSE:  // the window's close box counts as "Quit"
+            EndDialog(window, 0);
+            return TRUE;
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case IDOK:  // Return, wherever the focus is
+                case ZIRP_DIALOG_OK: EndDialog(window, 1); break;
+                case ZIRP_DIALOG_QUIT: EndDialog(window, 0); break;
+                case ZIRP_DIALOG_HELP:
+                    if (dialog->request.onHelp) dialog->request.onHelp();
+                    break;
+                case ZIRP_DIALOG_FULL_SCREEN:
+                    if (HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == BN_DOUBLECLICKED) {
+                        dialog->request.boxChecked = !dialog->request.boxChecked;
+                        InvalidateRect(GetDlgItem(window, ZIRP_DIALOG_FULL_SCREEN), nullptr, FALSE);
+                    }
+                    break;
+                default: break;  // Escape's cancel among them: the dialog stays
+            }
+            return TRUE;
+        default: return FALSE;
+    }
+}
+
+}  // namespace
+
+StartupDialogResult RunStartupDialog(StartupDialogRequest& request) {
+    Dialog dialog(request);
+    if (!dialog.face.Load(request.facePath)) return StartupDialogResult::Failed;
+    dialog.partsLoaded = dialog.parts.Load(request.partsPath);
+    const HINSTANCE module = GetModuleHandleA(nullptr);
+    dialog.icon = LoadIconA(module, ZIRP_ICON_RESOURCE);
+    const bool checkedAtStart = request.boxChecked;
+    const INT_PTR result =
+        DialogBoxParamA(module, ZIRP_DIALOG_RESOURCE, nullptr, IntroDialogProc, reinterpret_cast<LPARAM>(&dialog));
+    if (result == 1) return StartupDialogResult::Ok;
+    request.boxChecked = checkedAtStart;  // only "Ok" takes the box's state
+    return result == 0 ? StartupDialogResult::Quit : StartupDialogResult::Failed;
+}
+
+}  // namespace Platform
