@@ -4,12 +4,13 @@
 #   scripts/install-deps.sh --test     and what the tests, benchmarks and fuzzers need
 #   scripts/install-deps.sh --package  and what making the Debian package needs
 #   scripts/install-deps.sh --web      and what the browser page and its tests need
+#   scripts/install-deps.sh --windows  and what the Windows build and its tests need
 # As root it installs them; otherwise with sudo where there is sudo, and where there
 # is none it prints the one command to run as root and fails.
 set -euo pipefail
 
 usage() {
-  echo "Usage: $0 [--test] [--package] [--web]" >&2
+  echo "Usage: $0 [--test] [--package] [--web] [--windows]" >&2
   exit 2
 }
 
@@ -36,12 +37,19 @@ test_packages=(
 package_packages=(dpkg-dev file lintian)
 # The browser page: emscripten (with node), and headless Chromium for its tests.
 web_packages=(emscripten nodejs chromium chromium-driver python3)
+# The Windows build (scripts/package-windows.sh, and the test command, which also
+# runs it under Wine): mingw-w64, GoogleTest's sources to cross-build, Wine, zip.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+  googletest wine wine64 zip
+)
 
 for option in "$@"; do
   case "$option" in
     --test) packages+=("${test_packages[@]}") ;;
     --package) packages+=("${package_packages[@]}") ;;
     --web) packages+=("${web_packages[@]}") ;;
+    --windows) packages+=("${windows_packages[@]}") ;;
     *) usage ;;
   esac
 done

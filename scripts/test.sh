@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds Zirp twice (optimised with g++, and with the address and undefined-
-# behaviour sanitizers with clang) and runs every test of both builds. Each test
+# behaviour sanitizers with clang) and runs every test of both builds, then
+# cross-builds the Windows zirp.exe and runs its tests under Wine. Each test
 # declares its own environment (cmake/ZirpTests.cmake); the tests of the real
 # window start a virtual X server each. Then builds the browser page and plays it
 # in headless Chromium.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/install-deps.sh" --test --web
-"$root/scripts/check-build-folder.sh" "$root/build" "$root/build-sanitize"
+"$root/scripts/install-deps.sh" --test --web --windows
+"$root/scripts/check-build-folder.sh" "$root/build" "$root/build-sanitize" "$root/build-win"
 # The cores this process may use: nproc counts only those that taskset allows.
 jobs="$(nproc)"
 
@@ -29,3 +30,11 @@ cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZIRP_SANIT
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$root/build-sanitize" -j "$jobs"
 run_suite "$root/build-sanitize"
+
+# The Windows build, on the art of the first build. Its tests share one Wine
+# prefix and one virtual X server, and run one at a time.
+cmake -S "$root" -B "$root/build-win" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DZIRP_HOST_BIN_DIR="$root/build/bin" -DZIRP_BUILD_TESTS=ON >/dev/null
+cmake --build "$root/build-win" -j "$jobs"
+xvfb-run -a -s '-screen 0 1024x768x24 -noreset' \
+  ctest --test-dir "$root/build-win" --output-on-failure --no-tests=error --timeout 300

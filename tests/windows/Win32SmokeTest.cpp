@@ -1,0 +1,189 @@
+// The Windows platform on a real window (run under Wine and Xvfb): open, draw, read
+// back exact pixels, present, the pointer and the keys as the game polls them,
+// paths beside the program, close.
+#include "kit/KSystem.h"
+#include "kit/platform/Platform.h"
+#include "kit/platform/win32/Win32Resources.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <GL/gl.h>
+
+#include <string>
+
+namespace {
+
+struct Pixel {
+    uint8_t r, g, b, a;
+};
+
+Pixel ReadFramePixel(int x, int y) {
+    Pixel pixel{};
+    glReadBuffer(Platform::FrameReadBuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, 479 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
+    return pixel;
+}
+
+void DrawQuad(int x1, int y1, int x2, int y2) {  // top-left origin, as the game draws
+    glBegin(GL_QUADS);
+    glVertex2i(x1, 480 - y1);
+    glVertex2i(x2, 480 - y1);
+    glVertex2i(x2, 480 - y2);
+    glVertex2i(x1, 480 - y2);
+    glEnd();
+}
+
+void SendKey(WORD virtualKey, bool down) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.wScan = WORD(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof input);
+}
+
+// Polls until the condition holds or about two seconds have passed: input sent to
+// the system reaches the key state after the server has handled it.
+template <typename Condition>
+bool Eventually(Condition condition) {
+    for (int i = 0; i < 200; ++i) {
+        if (condition()) return true;
+        while (Platform::PumpOneEvent() == Platform::PumpResult::Handled) {
+        }
+        Sleep(10);
+    }
+    return condition();
+}
+
+constexpr int kUsageP = 19;
+
+TEST(Win32Platform, WindowDrawsReadsBackPresentsAndCloses) {
+    bool ready = false;
+    ASSERT_TRUE(Platform::OpenWindow(640, 480, true, "Zirp", ready));
+    ASSERT_TRUE(ready);
+    HWND window = static_cast<HWND>(Platform::WindowHandle());
+    ASSERT_NE(window, nullptr);
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right - client.left, 640);
+    EXPECT_EQ(client.bottom - client.top, 480);
+    char title[64] = "";
+    GetWindowTextA(window, title, sizeof title);
+    EXPECT_STREQ(title, "Zirp");
+    const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+    EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX), 0);  // not resizable
+    EXPECT_NE(style & WS_MINIMIZEBOX, 0);
+    EXPECT_NE(GetClassLongPtrA(window, GCLP_HICON), 0);  // the icon from the resources
+    EXPECT_NE(Platform::FrameReadBuffer(), unsigned(GL_BACK));  // the frame target is there
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 640, 0, 480, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0, 0, 1, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor3f(1, 0, 0);
+    DrawQuad(100, 50, 132, 82);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA);  // only an opaque destination shows it whole
+    glColor4f(0, 1, 0, 1);
+    DrawQuad(300, 200, 310, 210);
+    glDisable(GL_BLEND);
+
+    struct Expected {
+        int x, y;
+        Pixel pixel;
+    } expected[] = {
+        {100, 50, {255, 0, 0, 255}}, {131, 81, {255, 0, 0, 255}}, {132, 81, {0, 0, 255, 255}},
+        {99, 50, {0, 0, 255, 255}},  {305, 205, {0, 255, 0, 255}}, {0, 0, {0, 0, 255, 255}},
+    };
+    for (int round = 0; round < 2; ++round) {  // the frame survives the present
+        for (const Expected& e : expected) {
+            Pixel got = ReadFramePixel(e.x, e.y);
+            EXPECT_EQ(got.r, e.pixel.r) << e.x << "," << e.y << " round " << round;
+            EXPECT_EQ(got.g, e.pixel.g) << e.x << "," << e.y << " round " << round;
+            EXPECT_EQ(got.b, e.pixel.b) << e.x << "," << e.y << " round " << round;
+            EXPECT_EQ(got.a, 255) << e.x << "," << e.y << " round " << round;
+        }
+        Platform::SetSwapInterval(1);  // vsync may be refused; the present goes on regardless
+        Platform::Present();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+
+    // The window's own pixels after the present: the frame was put on it unscaled.
+    HDC screen = GetDC(nullptr);
+    POINT red = {110, 60}, blue = {20, 20};
+    ClientToScreen(window, &red);
+    ClientToScreen(window, &blue);
+    EXPECT_EQ(GetPixel(screen, red.x, red.y), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(screen, blue.x, blue.y), RGB(0, 0, 255));
+    ReleaseDC(nullptr, screen);
+
+    // The pointer, through the client area, unclamped outside it.
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    SetCursorPos(origin.x + 200, origin.y + 100);
+    EXPECT_TRUE(Eventually([] { return Platform::MouseX() == 200 && Platform::MouseY() == 100; }));
+    SetCursorPos(0, 0);
+    EXPECT_TRUE(Eventually([&] { return Platform::MouseX() == -origin.x && Platform::MouseY() == -origin.y; }));
+
+    // A held key reads as held until released; a key held while the state is
+    // cleared reads as up until pressed again.
+    SetForegroundWindow(window);
+    EXPECT_FALSE(Platform::IsKeyHeld(kUsageP));
+    SendKey('P', true);
+    EXPECT_TRUE(Eventually([] { return Platform::IsKeyHeld(kUsageP); }));
+    Platform::ClearKeyboardState();
+    EXPECT_FALSE(Platform::IsKeyHeld(kUsageP));
+    SendKey('P', false);
+    EXPECT_TRUE(Eventually([] { return !Platform::IsKeyHeld(kUsageP); }));
+    SendKey('P', true);
+    EXPECT_TRUE(Eventually([] { return Platform::IsKeyHeld(kUsageP); }));
+    SendKey('P', false);
+    EXPECT_FALSE(Platform::IsKeyHeld(0));
+    EXPECT_FALSE(Platform::IsKeyHeld(500));
+
+    // The close box asks to quit; the window stays until the game lets it go.
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Eventually([] { return Platform::PumpOneEvent() == Platform::PumpResult::Quit; }));
+    EXPECT_TRUE(Platform::IsWindowOpen());
+    Platform::CloseWindow();
+    EXPECT_EQ(wglGetCurrentContext(), nullptr);
+}
+
+TEST(Win32Platform, PathsBesideTheProgramUseBackslashes) {
+    char module[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, module, MAX_PATH);
+    std::string folder = module;
+    folder.resize(folder.rfind('\\'));
+    EXPECT_EQ(Platform::ExecutableFolder(), folder);
+    EXPECT_EQ(std::string(KSystem::MakePath("data\\menu.tga")), folder + "\\data\\menu.tga");
+    EXPECT_EQ(std::string(KSystem::MakePath("/data/s60")), folder + "\\data\\s60");
+}
+
+TEST(Win32Platform, FilesAreReplacedInPlace) {
+    const std::string folder = Platform::ExecutableFolder();
+    const std::string path = folder + "\\replaced.bin", temporary = path + ".tmp";
+    for (const char* content : {"old", "new"}) {  // the second move replaces the first file
+        std::FILE* file = std::fopen(temporary.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs(content, file);
+        std::fflush(file);
+        EXPECT_TRUE(Platform::FlushFileToDisk(file));
+        std::fclose(file);
+        ASSERT_TRUE(Platform::MoveFileIntoPlace(temporary.c_str(), path.c_str()));
+    }
+    char read[8] = "";
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::fgets(read, sizeof read, file);
+    std::fclose(file);
+    EXPECT_STREQ(read, "new");
+    EXPECT_EQ(GetFileAttributesA(temporary.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(Platform::MoveFileIntoPlace(temporary.c_str(), path.c_str()));  // nothing left to move
+    std::remove(path.c_str());
+}
+
+}  // namespace

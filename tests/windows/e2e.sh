@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# zirp.exe under Wine and the Linux build played the same way: the dialog's "Ok",
+# the options' volume, the setup page, a game left with Escape, quit. The files each
+# writes (prefs.raw, fullscreen.stt, the four high-score tables) must be the same
+# byte for byte.
+# Usage: e2e.sh BUILD_FOLDER EXE_FOLDER LINUX_BIN_FOLDER [SCREENSHOT_FOLDER]
+set -euo pipefail
+shots="${4:-}"
+source "$(dirname "${BASH_SOURCE[0]}")/wine-driver.sh"
+require_display_and wine xwininfo
+wine_environment "$1"
+linux_bin="$3"
+[ -x "$linux_bin/zirp" ] || fail "no Linux build in $linux_bin"
+start_windows_work_folder "$2"
+mkdir -p "$work/linux/program" "$work/linux/current"
+cp "$linux_bin/zirp" "$work/linux/program/"
+cp -r "$linux_bin/data" "$linux_bin/resources" "$work/linux/program/"
+rm -f "$work/linux/program/prefs.raw" "$work/linux/program/data/"{s60,s5mn,smil,srelx}
+export SDL_AUDIODRIVER=dummy
+
+# One session; $1 names it for the screenshots.
+play_session() {
+  local name="$1"
+  dialog="$(wait_window 'Welcome to Zirp !')" || fail "$name: no start-up dialog"
+  client_origin "$dialog" 376 212
+  sleep 0.5
+  shot "$name-01-dialog"
+  press_client "$dialog" 324 186  # "Ok"
+  game="$(wait_window Zirp)" || fail "$name: no game window"
+  client_origin "$game" 640 480
+  sleep 1.5
+  shot "$name-02-menu"
+  press_client "$game" 450 204  # options
+  press_client "$game" 180 277  # volume: slider position 50, volume 60
+  press_client "$game" 450 148  # setup
+  press_client "$game" 200 210  # five minutes
+  press_client "$game" 320 372  # hard
+  press_client "$game" 487 390  # play
+  sleep 2
+  shot "$name-03-board"
+  key Escape  # leaves the game
+  sleep 2
+  shot "$name-04-back"
+  press_client "$game" 440 290  # quit
+  wait_exit
+}
+
+(cd "$work/linux/current" && exec "$work/linux/program/zirp") &
+pid=$!
+play_session linux
+
+start_zirp_exe
+play_session windows
+
+[ "$(bytes "$work/program/prefs.raw" | cut -d' ' -f1)" = "60" ] || fail "the volume was not set: $(bytes "$work/program/prefs.raw")"
+compare() {
+  [ -f "$1" ] || fail "no $1"
+  cmp "$1" "$2" || fail "$(basename "$1") differs: Linux $(bytes "$2"), Windows $(bytes "$1")"
+}
+compare "$work/program/prefs.raw" "$work/linux/program/prefs.raw"
+compare "$work/current/fullscreen.stt" "$work/linux/current/fullscreen.stt"
+for table in s60 s5mn smil srelx; do
+  compare "$work/program/data/$table" "$work/linux/program/data/$table"
+done
+ls "$work/program" "$work/program/data" | grep -q '\.tmp$\|\.new$' && fail "a temporary file was left"
+echo "e2e passed"

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# zirp.exe's sound reaches the machine: ALSA, configured through an .asoundrc in the
+# Wine home, writes what Wine's waveOut plays into a file. The move from the menu
+# to a game plays the exchange sound, so the file must hold non-silent samples.
+# Usage: sound.sh BUILD_FOLDER EXE_FOLDER
+set -euo pipefail
+shots=""
+source "$(dirname "${BASH_SOURCE[0]}")/wine-driver.sh"
+require_display_and wine xwininfo
+wine_environment "$1"
+start_windows_work_folder "$2"
+sink="$work/sound.raw"
+cat > "$HOME/.asoundrc" <<ALSA
+pcm.!default {
+  type file
+  slave.pcm "null"
+  file "$sink"
+  format "raw"
+}
+ALSA
+trap 'rm -f "$HOME/.asoundrc"; if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
+
+start_zirp_exe
+wait_window 'Welcome to Zirp !' >/dev/null || fail "no start-up dialog"
+sleep 0.5
+key Return
+game="$(wait_window Zirp)" || fail "no game window"
+client_origin "$game" 640 480
+sleep 1
+press_client "$game" 487 390  # play
+sleep 2
+key Escape  # leaves the game
+sleep 1
+key Escape  # ends the program
+wait_exit
+[ -s "$sink" ] || fail "nothing was played"
+# 16-bit samples: count those louder than a whisper.
+loud="$(od -An -v -td2 -w2 "$sink" | awk '{ if ($1 > 300 || $1 < -300) n++ } END { print n + 0 }')"
+[ "$loud" -gt 1000 ] || fail "the sound file is silent ($loud loud samples of $(($(stat -c %s "$sink") / 2)))"
+echo "sound passed: $loud loud samples"
