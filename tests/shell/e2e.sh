@@ -20,21 +20,6 @@ cd "$work/current"
 # Presses at (x, y) of window $1.
 press() { press_in "$@"; }
 
-# Waits for the game to end; fails unless it exits with 0.
-wait_exit() {
-  local code=0
-  for _ in $(seq 1 200); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -0 "$pid" 2>/dev/null && fail "the game did not end"
-  wait "$pid" || code=$?
-  pid=""
-  [ "$code" -eq 0 ] || fail "exit code $code"
-}
-
-bytes() { od -An -v -tu1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
-
 # A whole session: every page, a game, the files written at shutdown.
 run_session() {
   "$work/program/zirp" &

@@ -14,19 +14,27 @@ require_display_and() {
   done
 }
 
+# Copies the program file $2 as $4 (zirp unless named), with the data of folder $1,
+# without settings or high scores, into folder $3.
+copy_program() {
+  local bin="$1" program="$2" to="$3" name="${4:-zirp}"
+  mkdir -p "$to"
+  cp "$program" "$to/$name"
+  cp -r "$bin/data" "$bin/resources" "$to/"
+  rm -f "$to/prefs.raw" "$to/data/"{s60,s5mn,smil,srelx}
+}
+
 # A fresh folder in $work, removed at exit together with any game still running:
 # $work/program holds a copy of the program from $1 (or the program file $2 in
-# its place, with $1's data) without settings or high scores, $work/current is
-# an empty current folder. A run never writes into the build.
+# its place, with $1's data, named $3, zirp unless named) without settings or high
+# scores, $work/current is an empty current folder. A run never writes into the build.
 start_work_folder() {
-  local bin="$1" program="${2:-$1/zirp}"
+  local bin="$1" program="${2:-$1/zirp}" name="${3:-zirp}"
   work="$(mktemp -d /tmp/zirp-run-XXXXXX)"
   pid=""
   trap 'if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
-  mkdir -p "$work/program" "$work/current"
-  cp "$program" "$work/program/zirp"
-  cp -r "$bin/data" "$bin/resources" "$work/program/"
-  rm -f "$work/program/prefs.raw" "$work/program/data/"{s60,s5mn,smil,srelx}
+  mkdir -p "$work/current"
+  copy_program "$bin" "$program" "$work/program" "$name"
   export SDL_AUDIODRIVER=dummy
 }
 
@@ -76,3 +84,19 @@ shot() {
     import -window root "$shots/$1.png" || true
   fi
 }
+
+# Waits for the game to end; fails unless it exits with 0.
+wait_exit() {
+  local code=0
+  for _ in $(seq 1 300); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the game did not end"
+  wait "$pid" || code=$?
+  pid=""
+  [ "$code" -eq 0 ] || fail "exit code $code"
+}
+
+# A file's bytes as decimal numbers, for messages and comparisons.
+bytes() { od -An -v -tu1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }

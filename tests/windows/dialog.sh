@@ -6,9 +6,7 @@
 set -euo pipefail
 shots=""
 source "$(dirname "${BASH_SOURCE[0]}")/wine-driver.sh"
-require_display_and wine xwininfo
-wine_environment "$1"
-start_windows_work_folder "$2"
+start_wine_test "$1" "$2"
 stt="$work/current/fullscreen.stt"
 
 open_dialog() {

@@ -7,16 +7,10 @@
 set -euo pipefail
 shots="${4:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/wine-driver.sh"
-require_display_and wine xwininfo
-wine_environment "$1"
-linux_bin="$3"
-[ -x "$linux_bin/zirp" ] || fail "no Linux build in $linux_bin"
-start_windows_work_folder "$2"
-mkdir -p "$work/linux/program" "$work/linux/current"
-cp "$linux_bin/zirp" "$work/linux/program/"
-cp -r "$linux_bin/data" "$linux_bin/resources" "$work/linux/program/"
-rm -f "$work/linux/program/prefs.raw" "$work/linux/program/data/"{s60,s5mn,smil,srelx}
-export SDL_AUDIODRIVER=dummy
+[ -x "$3/zirp" ] || { echo "FAIL: no Linux build in $3"; exit 1; }
+start_wine_test "$1" "$2"
+copy_program "$3" "$3/zirp" "$work/linux/program"
+mkdir -p "$work/linux/current"
 
 # One session; $1 names it for the screenshots.
 play_session() {

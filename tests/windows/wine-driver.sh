@@ -13,17 +13,12 @@ wine_environment() {
   mkdir -p "$HOME"
 }
 
-# A fresh folder in $work: $work/program holds zirp.exe from $1 with its data and
-# without settings or high scores, $work/current is an empty current folder.
-start_windows_work_folder() {
-  local bin="$1"
-  work="$(mktemp -d /tmp/zirp-wine-XXXXXX)"
-  pid=""
-  trap 'if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
-  mkdir -p "$work/program" "$work/current"
-  cp "$bin/zirp.exe" "$work/program/"
-  cp -r "$bin/data" "$bin/resources" "$work/program/"
-  rm -f "$work/program/prefs.raw" "$work/program/data/"{s60,s5mn,smil,srelx}
+# The start of every Windows test: the display and tools, the Wine settings for the
+# build folder $1, and a work folder with zirp.exe from folder $2 (start_work_folder).
+start_wine_test() {
+  require_display_and wine xwininfo
+  wine_environment "$1"
+  start_work_folder "$2" "$2/zirp.exe" zirp.exe
 }
 
 # Starts zirp.exe from $work/current; its process id goes to $pid.
@@ -44,18 +39,3 @@ client_origin() {
 
 # A press at (x, y) of the client area of window $1 (client_origin was called for it).
 press_client() { press_in "$1" $(($2 + border_x)) $(($3 + border_y)); }
-
-# Waits for the program to end; fails unless it exits with 0.
-wait_exit() {
-  local code=0
-  for _ in $(seq 1 300); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -0 "$pid" 2>/dev/null && fail "the game did not end"
-  wait "$pid" || code=$?
-  pid=""
-  [ "$code" -eq 0 ] || fail "exit code $code"
-}
-
-bytes() { od -An -v -tu1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
