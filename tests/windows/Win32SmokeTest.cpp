@@ -41,7 +41,7 @@ constexpr int kUsageP = 19;
 
 TEST(Win32Platform, WindowDrawsReadsBackPresentsAndCloses) {
     bool ready = false;
-    ASSERT_TRUE(Platform::OpenWindow(640, 480, true, "Zirp", ready));
+    ASSERT_TRUE(Platform::OpenWindow(640, 480, true, "Zirp", nullptr, ready));
     ASSERT_TRUE(ready);
     HWND window = static_cast<HWND>(Platform::WindowHandle());
     ASSERT_NE(window, nullptr);

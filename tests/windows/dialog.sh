@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The start-up dialog of zirp.exe under Wine, answered four ways: Return (Ok, a
-# window), the check box then "Ok" (full screen), "Quit", and the window's close
-# (Alt+F4) after an Escape that must do nothing. fullscreen.stt tells each answer.
+# window), the check box then "Ok" (full screen), Space on the box then "Quit",
+# and the window's close (Alt+F4) after an Escape that must do nothing.
+# fullscreen.stt tells each answer.
 # Usage: dialog.sh BUILD_FOLDER EXE_FOLDER
 set -euo pipefail
 shots=""
@@ -42,7 +43,7 @@ wait_exit
 
 # --- "Quit": the program ends without a game window; the choice read is kept ------------
 open_dialog
-press_client "$dialog" 200 132  # the box changes, but only "Ok" takes it
+key space  # the box has the focus: it changes, but only "Ok" takes it
 press_client "$dialog" 228 186  # "Quit"
 wait_exit
 [ "$(bytes "$stt")" = "0" ] || fail "Quit changed fullscreen.stt: $(bytes "$stt")"

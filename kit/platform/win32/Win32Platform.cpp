@@ -224,7 +224,9 @@ bool IsSidedKey(int virtualKey) {
 
 namespace Platform {
 
-bool OpenWindow(int width, int height, bool windowed, const char* title, bool& glContextReady) {
+// The icon is the program's own, from its resources (the same picture as iconPath,
+// which is for platforms without resources).
+bool OpenWindow(int width, int height, bool windowed, const char* title, const char*, bool& glContextReady) {
     glContextReady = false;
     if (display.window) return false;  // one window per run
     if (!title) title = "";

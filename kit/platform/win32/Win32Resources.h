@@ -6,9 +6,5 @@
 #define ZIRP_DIALOG_RESOURCE "DIALOGINTRO"
 #define ZIRP_DIALOG_BITMAP 100
 
-// The start-up dialog's controls.
+// The start-up dialog's picture control (the face drawn by the game carries it).
 #define ZIRP_DIALOG_PICTURE 1032
-#define ZIRP_DIALOG_FULL_SCREEN 105
-#define ZIRP_DIALOG_OK 102
-#define ZIRP_DIALOG_QUIT 103
-#define ZIRP_DIALOG_HELP 107

@@ -12,9 +12,9 @@ namespace Platform {
 
 namespace {
 
-// Control ids in the request's order: "Help", "Quit", "Ok", the check box.
-constexpr int kControlIds[4] = {ZIRP_DIALOG_HELP, ZIRP_DIALOG_QUIT, ZIRP_DIALOG_OK, ZIRP_DIALOG_FULL_SCREEN};
-constexpr int kBox = 3;
+// The request's controls become owner-drawn buttons with these ids, made in focus
+// order so that Tab walks them in it.
+constexpr int kFirstControlId = 1000;
 
 // A decoded picture in a memory device context, for BitBlt with top-left coordinates.
 struct Picture {
@@ -66,14 +66,13 @@ struct Dialog {
     explicit Dialog(StartupDialogRequest& r) : request(r) {}
 };
 
-int ControlIndexOf(int id) {
-    for (int i = 0; i < 4; ++i)
-        if (kControlIds[i] == id) return i;
-    return -1;
+int ControlIndexOf(const Dialog& dialog, int id) {
+    const int index = id - kFirstControlId;
+    return index >= 0 && index < int(dialog.request.controls.size()) ? index : -1;
 }
 
 // The dialog's client area gets the face's size, centred on the screen, and every
-// control its rectangle of the face.
+// control a button of its own on its rectangle of the face.
 void PlaceDialog(HWND window, const Dialog& dialog) {
     RECT outer = {0, 0, dialog.request.width, dialog.request.height};
     AdjustWindowRectEx(&outer, DWORD(GetWindowLongPtrA(window, GWL_STYLE)), FALSE,
@@ -81,18 +80,21 @@ void PlaceDialog(HWND window, const Dialog& dialog) {
     const int width = outer.right - outer.left, height = outer.bottom - outer.top;
     MoveWindow(window, (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
                width, height, FALSE);
-    for (int i = 0; i < 4; ++i) {
-        const auto& c = dialog.request.controls[i];
-        MoveWindow(GetDlgItem(window, kControlIds[i]), c.x1, c.y1, c.x2 - c.x1, c.y2 - c.y1, FALSE);
-    }
     // The face carries the picture of the template's picture control.
     ShowWindow(GetDlgItem(window, ZIRP_DIALOG_PICTURE), SW_HIDE);
+    const HINSTANCE module = GetModuleHandleA(nullptr);
+    for (size_t i = 0; i < dialog.request.controls.size(); ++i) {
+        const DialogControl& c = dialog.request.controls[i];
+        CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, c.x1, c.y1, c.x2 - c.x1,
+                        c.y2 - c.y1, window, reinterpret_cast<HMENU>(INT_PTR(kFirstControlId + int(i))), module,
+                        nullptr);
+    }
 }
 
 void DrawControl(const Dialog& dialog, const DRAWITEMSTRUCT& item) {
-    const int index = ControlIndexOf(int(item.CtlID));
+    const int index = ControlIndexOf(dialog, int(item.CtlID));
     if (index < 0) return;
-    const auto& c = dialog.request.controls[index];
+    const DialogControl& c = dialog.request.controls[size_t(index)];
     const bool focused = (item.itemState & ODS_FOCUS) != 0;
     const RECT& to = item.rcItem;
     if (!dialog.partsLoaded) {
@@ -102,8 +104,8 @@ void DrawControl(const Dialog& dialog, const DRAWITEMSTRUCT& item) {
         return;
     }
     int state;
-    if (index == kBox)
-        state = (dialog.request.boxChecked ? 2 : 0) + (focused ? 1 : 0);
+    if (c.kind == DialogControl::Kind::CheckBox)
+        state = (c.checked ? 2 : 0) + (focused ? 1 : 0);
     else
         state = (item.itemState & ODS_SELECTED) ? 2 : focused ? 1 : 0;
     BitBlt(item.hDC, to.left, to.top, to.right - to.left, to.bottom - to.top, dialog.parts.dc, c.partX,
@@ -119,9 +121,12 @@ INT_PTR CALLBACK IntroDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
             if (dialog->icon) SendMessageA(window, WM_SETICON, ICON_BIG, LPARAM(dialog->icon));
             SetWindowTextA(window, dialog->request.caption.c_str());
             PlaceDialog(window, *dialog);
-            SendMessageA(window, DM_SETDEFID, ZIRP_DIALOG_OK, 0);
             SetForegroundWindow(window);
-            return TRUE;  // the first control, the check box, takes the focus
+            if (!dialog->request.controls.empty()) {
+                SetFocus(GetDlgItem(window, kFirstControlId));  // the first control has the focus
+                return FALSE;
+            }
+            return TRUE;
         case WM_ERASEBKGND: {
             const HDC dc = reinterpret_cast<HDC>(wParam);
             BitBlt(dc, 0, 0, dialog->face.width, dialog->face.height, dialog->face.dc, 0, 0, SRCCOPY);
@@ -131,26 +136,25 @@ INT_PTR CALLBACK IntroDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
         case WM_DRAWITEM:
             DrawControl(*dialog, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return TRUE;
-        case WM_CLOSE:  // the window's close box counts as "Quit"
-            EndDialog(window, 0);
+        case WM_CLOSE:  // the window's close box cancels
+            EndDialog(window, INT_PTR(StartupDialogResult::Cancelled));
             return TRUE;
-        case WM_COMMAND:
-            switch (LOWORD(wParam)) {
-                case IDOK:  // Return, wherever the focus is
-                case ZIRP_DIALOG_OK: EndDialog(window, 1); break;
-                case ZIRP_DIALOG_QUIT: EndDialog(window, 0); break;
-                case ZIRP_DIALOG_HELP:
-                    if (dialog->request.onHelp) dialog->request.onHelp();
-                    break;
-                case ZIRP_DIALOG_FULL_SCREEN:
-                    if (HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == BN_DOUBLECLICKED) {
-                        dialog->request.boxChecked = !dialog->request.boxChecked;
-                        InvalidateRect(GetDlgItem(window, ZIRP_DIALOG_FULL_SCREEN), nullptr, FALSE);
-                    }
-                    break;
-                default: break;  // Escape's cancel among them: the dialog stays
+        case WM_COMMAND: {
+            const int id = LOWORD(wParam);
+            if (id == IDOK) {  // Return, wherever the focus is
+                EndDialog(window, INT_PTR(StartupDialogResult::Accepted));
+                return TRUE;
             }
+            const int index = ControlIndexOf(*dialog, id);
+            const bool pressed = HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == BN_DOUBLECLICKED;
+            if (index < 0 || !pressed) return TRUE;  // Escape's cancel among them: the dialog stays
+            StartupDialogResult result = StartupDialogResult::Cancelled;
+            if (PressDialogControl(dialog->request.controls[size_t(index)], result))
+                EndDialog(window, INT_PTR(result));
+            else
+                InvalidateRect(GetDlgItem(window, id), nullptr, FALSE);  // a check box shows its new state
             return TRUE;
+        }
         default: return FALSE;
     }
 }
@@ -162,13 +166,13 @@ StartupDialogResult RunStartupDialog(StartupDialogRequest& request) {
     if (!dialog.face.Load(request.facePath)) return StartupDialogResult::Failed;
     dialog.partsLoaded = dialog.parts.Load(request.partsPath);
     const HINSTANCE module = GetModuleHandleA(nullptr);
+    // The program's own icon, from its resources (the same picture as the icon file).
     dialog.icon = LoadIconA(module, ZIRP_ICON_RESOURCE);
-    const bool checkedAtStart = request.boxChecked;
     const INT_PTR result =
         DialogBoxParamA(module, ZIRP_DIALOG_RESOURCE, nullptr, IntroDialogProc, reinterpret_cast<LPARAM>(&dialog));
-    if (result == 1) return StartupDialogResult::Ok;
-    request.boxChecked = checkedAtStart;  // only "Ok" takes the box's state
-    return result == 0 ? StartupDialogResult::Quit : StartupDialogResult::Failed;
+    if (result == INT_PTR(StartupDialogResult::Accepted)) return StartupDialogResult::Accepted;
+    if (result == INT_PTR(StartupDialogResult::Cancelled)) return StartupDialogResult::Cancelled;
+    return StartupDialogResult::Failed;
 }
 
 }  // namespace Platform
