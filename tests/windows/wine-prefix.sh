@@ -12,6 +12,9 @@ if [ "${2:-}" = end ]; then
   exit 0
 fi
 require_display_and wine wineserver xwininfo
+# A server left from an earlier run must not hold the old prefix.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 rm -rf "$WINEPREFIX"
 wineboot -i >/dev/null 2>&1
 # Without a window manager of Wine's own, windows close at once instead of after a
