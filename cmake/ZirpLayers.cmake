@@ -6,6 +6,11 @@
 #   the libraries before it, so any symbol from above is left undefined.
 
 function(zirp_check_layers)
+  # The platform the kit stands on in this build (the Windows build has no headless one).
+  set(platform zirp_platform_headless)
+  if(NOT TARGET ${platform})
+    set(platform zirp_platform_win32)
+  endif()
   set(below "")
   set(check_main ${CMAKE_BINARY_DIR}/layer-checks/LayerCheckMain.cpp)
   file(WRITE ${check_main} "// Built only to link every object of one library with those below it.\nint main() { return 0; }\n")
@@ -22,7 +27,7 @@ function(zirp_check_layers)
     list(REVERSE lower)
     add_executable(${layer}_layer_check ${check_main})
     target_link_libraries(${layer}_layer_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${layer}>" ${lower}
-                          zirp_platform_headless)
+                          ${platform})
     set_target_properties(${layer}_layer_check PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/layer-checks)
     list(APPEND below ${layer})
   endforeach()
