@@ -5,6 +5,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#endif
 
 #include <cerrno>
 #include <climits>
@@ -12,6 +16,37 @@
 #include <cstring>
 #include <set>
 
+
+#ifdef _WIN32
+// Windows has no symbolic links to follow here, no folder entries to flush, no
+// permission bits to copy and no non-blocking opens; its files must be opened as
+// bytes, and a rename there refuses to replace the old file.
+#define O_NONBLOCK 0
+#define O_CLOEXEC O_NOINHERIT
+#define O_NOCTTY 0
+#define O_NOFOLLOW 0
+#define O_DIRECTORY 0
+#undef O_RDONLY
+#define O_RDONLY (_O_RDONLY | _O_BINARY)
+#undef O_WRONLY
+#define O_WRONLY (_O_WRONLY | _O_BINARY)
+#define fsync _commit
+#define lstat stat
+#undef S_ISLNK
+#define S_ISLNK(mode) false
+#define readlink(path, target, size) (-1)
+namespace {
+int fchmod(int, int) { return 0; }
+// Replaces the file at path, writing the move through to the disk.
+int ReplaceWith(const char* temporary, const char* path) {
+    return MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? 0 : (errno = EACCES, -1);
+}
+}  // namespace
+#else
+namespace {
+int ReplaceWith(const char* temporary, const char* path) { return std::rename(temporary, path); }
+}  // namespace
+#endif
 
 namespace {
 
@@ -188,7 +223,7 @@ bool SaveWholeFile(const std::string& path, const void* bytes, size_t size, cons
     }
     if (error == 0 && fsync(fd) != 0) error = errno;
     if (close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && std::rename(temporary.c_str(), real.c_str()) != 0) error = errno;
+    if (error == 0 && ReplaceWith(temporary.c_str(), real.c_str()) != 0) error = errno;
     if (error != 0) {
         unlink(temporary.c_str());
         NoteFailedSave(path, std::strerror(error));

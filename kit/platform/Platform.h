@@ -107,11 +107,6 @@ inline constexpr char kPathSeparator = '\\';
 #else
 inline constexpr char kPathSeparator = '/';
 #endif
-// Writes what the file's stream holds through to the disk; false when that failed.
-bool FlushFileToDisk(std::FILE* file);
-// Puts the file at temporary in the place of path, replacing any file there, so that
-// either the old or the new file survives a crash; false (both left) when it failed.
-bool MoveFileIntoPlace(const char* temporary, const char* path);
 
 // --- Audio --------------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 // The Windows platform on a real window (run under Wine and Xvfb): open, draw, read
 // back exact pixels, present, the pointer and the keys as the game polls them,
 // paths beside the program, close.
+#include "kit/FileAccess.h"
 #include "kit/KSystem.h"
 #include "kit/platform/Platform.h"
 #include "kit/platform/win32/Win32Resources.h"
@@ -117,26 +118,19 @@ TEST(Win32Platform, PathsBesideTheProgramUseBackslashes) {
     EXPECT_EQ(std::string(KSystem::MakePath("/data/s60")), folder + "\\data\\s60");
 }
 
-TEST(Win32Platform, FilesAreReplacedInPlace) {
-    const std::string folder = Platform::ExecutableFolder();
-    const std::string path = folder + "\\replaced.bin", temporary = path + ".tmp";
-    for (const char* content : {"old", "new"}) {  // the second move replaces the first file
-        std::FILE* file = std::fopen(temporary.c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        std::fputs(content, file);
-        std::fflush(file);
-        EXPECT_TRUE(Platform::FlushFileToDisk(file));
-        std::fclose(file);
-        ASSERT_TRUE(Platform::MoveFileIntoPlace(temporary.c_str(), path.c_str()));
-    }
-    char read[8] = "";
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    ASSERT_NE(file, nullptr);
-    std::fgets(read, sizeof read, file);
-    std::fclose(file);
-    EXPECT_STREQ(read, "new");
-    EXPECT_EQ(GetFileAttributesA(temporary.c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_FALSE(Platform::MoveFileIntoPlace(temporary.c_str(), path.c_str()));  // nothing left to move
+// Windows' rename refuses to replace a file: a second save must still replace the
+// first, byte for byte (no text-mode line ends), and leave no temporary file.
+TEST(Win32Platform, SavesReplaceTheOldFileByteForByte) {
+    const std::string path = Platform::ExecutableFolder() + "\\replaced.bin";
+    const uint8_t first[] = {'o', 'l', 'd', '\n'};
+    const uint8_t second[] = {'\n', 0, 'n', 'e', 'w', '\r', '\n', 26};
+    ASSERT_TRUE(SaveWholeFile(path, first, sizeof first, ".tmp"));
+    ASSERT_TRUE(SaveWholeFile(path, second, sizeof second, ".tmp"));
+    std::vector<uint8_t> read;
+    ASSERT_EQ(ReadGameFile(path, 64, false, read), FileReadStatus::Ok);
+    EXPECT_EQ(read, std::vector<uint8_t>(second, second + sizeof second));
+    EXPECT_EQ(GetFileAttributesA((path + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(FailedSaves().empty());
     std::remove(path.c_str());
 }
 

@@ -322,13 +322,6 @@ std::string ExecutableFolder() { return "/zirp"; }
 // The page's files all live beside the program, kept in the browser's storage.
 std::string UserDataFolder(const char*) { return std::string(); }
 
-// The browser's storage is written back as a whole by the page; a file only needs
-// its stream flushed, and a rename replaces the old file at once.
-bool FlushFileToDisk(std::FILE* file) { return file != nullptr; }
-bool MoveFileIntoPlace(const char* temporary, const char* path) {
-    return temporary && path && std::rename(temporary, path) == 0;
-}
-
 bool DecodeBmp(const char* path, std::vector<uint8_t>& pixels, int& width, int& height, const char*& failure) {
     pixels.clear();
     width = height = 0;

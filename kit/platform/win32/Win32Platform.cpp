@@ -3,7 +3,6 @@
 #include "kit/platform/Platform.h"
 
 #include <windows.h>
-#include <io.h>
 #include <mmsystem.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -467,12 +466,6 @@ std::string UserDataFolder(const char* program) {
         appData[0] == '\0')
         return {};
     return std::string(appData) + "\\" + program;
-}
-
-bool FlushFileToDisk(std::FILE* file) { return file && _commit(_fileno(file)) == 0; }
-
-bool MoveFileIntoPlace(const char* temporary, const char* path) {
-    return temporary && path && MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
 bool DecodeBmp(const char* path, std::vector<uint8_t>& pixels, int& width, int& height, const char*& failure) {
