@@ -312,7 +312,9 @@ void* WindowHandle() { return display.window; }
 
 bool SetSwapInterval(int interval) { return display.swapInterval && display.swapInterval(interval); }
 
-void Present(bool frameChanged) {
+// The whole frame is copied every time; the changed region is a hint this platform
+// does not need.
+void Present(bool frameChanged, const FrameRegion*) {
     if (!display.context) return;
     // The window still shows this very frame: no copy, no swap.
     if (!frameChanged && !display.windowNeedsFrame && display.frame.framebuffer) return;
