@@ -220,6 +220,15 @@ class PageTest(unittest.TestCase):
         self.assertEqual(len(prefs), 16)
         self.assertEqual(prefs[8], 2, "the difficulty chosen before the reload was lost")
 
+    def test_a_key_pressed_and_released_within_one_frame_still_counts(self):
+        page = self.page
+        page.start()
+        # Both events reach the page in one turn, as they do on a slow machine: Escape on
+        # the menu must still end the game.
+        self.browser.run("for (var type of ['keydown', 'keyup'])"
+                         "  document.dispatchEvent(new KeyboardEvent(type, {code: 'Escape', key: 'Escape'}));")
+        self.browser.wait_for("return !document.getElementById('ended').hidden;", 10, "the ended card")
+
     def test_quit_shows_the_ended_card(self):
         page = self.page
         self.browser.open(self.url)

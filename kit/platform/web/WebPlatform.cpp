@@ -33,6 +33,10 @@ struct Page {
     double clientX = -1e9, clientY = -1e9;  // the pointer in the page's CSS pixels
     bool buttonDown = false;
     bool keys[kKeyCodes] = {};
+    // A press and its release can reach the page in one turn of a slow frame: such a key
+    // (or the button) still reads as down once, at the next poll.
+    bool buttonPressUnseen = false;
+    bool keyPressUnseen[kKeyCodes] = {};
     int cursorCounter = 0;
     double lastYieldMs = 0;
     void (*frameFlushHook)() = nullptr;
@@ -79,6 +83,7 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
     int usage = UsageOfCode(event->code);
     if (usage <= 0 || usage >= kKeyCodes) return EM_FALSE;
     page.keys[usage] = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN) page.keyPressUnseen[usage] = true;
     return BrowserKeepsKey(usage) ? EM_FALSE : EM_TRUE;
 }
 
@@ -86,7 +91,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
     page.clientX = event->clientX;
     page.clientY = event->clientY;
     if (event->button == 0) {
-        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) page.buttonDown = true;
+        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) page.buttonDown = page.buttonPressUnseen = true;
         if (type == EMSCRIPTEN_EVENT_MOUSEUP) page.buttonDown = false;
     }
     return EM_FALSE;
@@ -98,10 +103,22 @@ EM_BOOL OnMouseDownOnCanvas(int type, const EmscriptenMouseEvent* event, void* d
 }
 
 // Keys and the button held while the page lost the focus are never seen released.
-EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
+void ForgetKeys() {
     std::memset(page.keys, 0, sizeof page.keys);
-    page.buttonDown = false;
+    std::memset(page.keyPressUnseen, 0, sizeof page.keyPressUnseen);
+}
+
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
+    ForgetKeys();
+    page.buttonDown = page.buttonPressUnseen = false;
     return EM_FALSE;
+}
+
+// The state a poll reads: down while held, and once more for a press released unseen.
+bool TakeHeld(bool held, bool& pressUnseen) {
+    bool down = held || pressUnseen;
+    pressUnseen = false;
+    return down;
 }
 
 EM_JS(int, PageIsVisible, (), { return document.visibilityState === 'visible' ? 1 : 0; });
@@ -282,15 +299,16 @@ int MouseY() {
 
 bool MouseButtonDown() {
     YieldIfBusy();
-    return page.buttonDown;
+    return TakeHeld(page.buttonDown, page.buttonPressUnseen);
 }
 
 bool IsKeyHeld(int usbUsage) {
     YieldIfBusy();
-    return usbUsage > 0 && usbUsage < kKeyCodes && page.keys[usbUsage];
+    if (usbUsage <= 0 || usbUsage >= kKeyCodes) return false;
+    return TakeHeld(page.keys[usbUsage], page.keyPressUnseen[usbUsage]);
 }
 
-void ClearKeyboardState() { std::memset(page.keys, 0, sizeof page.keys); }
+void ClearKeyboardState() { ForgetKeys(); }
 
 int StepCursorCounter(bool show) {
     page.cursorCounter += show ? 1 : -1;
