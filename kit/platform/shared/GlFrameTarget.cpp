@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -41,12 +42,16 @@ bool Fetch(F& function, const char* name, const char* suffix) {
 // The extension is listed, as a whole word, by the current context.
 bool ExtensionListed(const char* name) {
     const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!list) return false;
+    if (!list) {
+        return false;
+    }
     const size_t length = std::strlen(name);
     for (const char* at = std::strstr(list, name); at; at = std::strstr(at + 1, name)) {
         const bool starts = at == list || at[-1] == ' ';
         const bool ends = at[length] == ' ' || at[length] == '\0';
-        if (starts && ends) return true;
+        if (starts && ends) {
+            return true;
+        }
     }
     return false;
 }
@@ -89,13 +94,17 @@ bool LoadFramebufferFunctions(ProcLookup lookup) {
         fb = {};
         return false;
     }
-    if (!blitListed || !Fetch(fb.blitFramebuffer, "glBlitFramebuffer", suffix)) fb.blitFramebuffer = nullptr;
+    if (!blitListed || !Fetch(fb.blitFramebuffer, "glBlitFramebuffer", suffix)) {
+        fb.blitFramebuffer = nullptr;
+    }
     return true;
 }
 
 bool CreateFrameTarget(FrameTarget& target, int width, int height) {
     target = {};
-    if (!fb.genFramebuffers) return false;
+    if (!fb.genFramebuffers) {
+        return false;
+    }
     fb.genFramebuffers(1, &target.framebuffer);
     fb.genRenderbuffers(1, &target.colour);
     fb.bindRenderbuffer(GL_RENDERBUFFER, target.colour);
@@ -121,52 +130,75 @@ void DestroyFrameTarget(FrameTarget& target) {
         fb.bindFramebuffer(GL_FRAMEBUFFER, 0);
         fb.deleteFramebuffers(1, &target.framebuffer);
     }
-    if (fb.deleteRenderbuffers && target.colour) fb.deleteRenderbuffers(1, &target.colour);
+    if (fb.deleteRenderbuffers && target.colour) {
+        fb.deleteRenderbuffers(1, &target.colour);
+    }
     target = {};
 }
 
 void BindFrameTarget(const FrameTarget& target) {
-    if (!fb.bindFramebuffer) return;
+    if (!fb.bindFramebuffer) {
+        return;
+    }
     fb.bindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
 }
 
 Letterbox FitFrame(int frameWidth, int frameHeight, int windowWidth, int windowHeight) {
-    if (frameWidth <= 0 || frameHeight <= 0 || windowWidth <= 0 || windowHeight <= 0)
+    if (frameWidth <= 0 || frameHeight <= 0 || windowWidth <= 0 || windowHeight <= 0) {
         return {0, 0, frameWidth, frameHeight};
+    }
     // The largest frame-shaped rectangle that fits, in 64 bits against odd window sizes.
     int64_t width, height;
-    if (int64_t(windowWidth) * frameHeight <= int64_t(windowHeight) * frameWidth) {
+    if (static_cast<int64_t>(windowWidth) * frameHeight <= static_cast<int64_t>(windowHeight) * frameWidth) {
         width = windowWidth;  // the window is narrower than the frame: bars above and below
         height = width * frameHeight / frameWidth;
     } else {
         height = windowHeight;
         width = height * frameWidth / frameHeight;
     }
-    return {int((windowWidth - width) / 2), int((windowHeight - height) / 2), int(width), int(height)};
+    return {static_cast<int>((windowWidth - width) / 2), static_cast<int>((windowHeight - height) / 2),
+            static_cast<int>(width), static_cast<int>(height)};
 }
 
 bool IsWholeMultiple(const Letterbox& box, int frameWidth, int frameHeight) {
-    if (frameWidth <= 0 || frameHeight <= 0 || box.width <= 0 || box.height <= 0) return false;
+    if (frameWidth <= 0 || frameHeight <= 0 || box.width <= 0 || box.height <= 0) {
+        return false;
+    }
     return box.width % frameWidth == 0 && box.height % frameHeight == 0 &&
            box.width / frameWidth == box.height / frameHeight;
 }
 
 int ChooseWindowScale(int frameWidth, int frameHeight, int desktopWidth, int desktopHeight) {
-    if (frameWidth <= 0 || frameHeight <= 0) return 1;
-    if (desktopWidth < 2 * frameWidth || desktopHeight < 2 * frameHeight) return 1;
+    if (frameWidth <= 0 || frameHeight <= 0) {
+        return 1;
+    }
+    if (desktopWidth < 2 * frameWidth || desktopHeight < 2 * frameHeight) {
+        return 1;
+    }
     // 90 % in whole numbers: scale x frame <= desktop x 9 / 10.
-    const int64_t byWidth = int64_t(desktopWidth) * 9 / (int64_t(frameWidth) * 10);
-    const int64_t byHeight = int64_t(desktopHeight) * 9 / (int64_t(frameHeight) * 10);
+    const int64_t byWidth = static_cast<int64_t>(desktopWidth) * 9 / (static_cast<int64_t>(frameWidth) * 10);
+    const int64_t byHeight = static_cast<int64_t>(desktopHeight) * 9 / (static_cast<int64_t>(frameHeight) * 10);
     const int64_t scale = byWidth < byHeight ? byWidth : byHeight;
-    return scale < 1 ? 1 : int(scale);
+    return scale < 1 ? 1 : static_cast<int>(scale);
 }
 
-void BlitFrameToWindow(const FrameTarget& target, int windowWidth, int windowHeight) {
-    if (!target.framebuffer || !target.canBlit) return;
+void BlitFrameToWindow(const FrameTarget& target, int windowWidth, int windowHeight, const WindowBox* only) {
+    if (!target.framebuffer || !target.canBlit) {
+        return;
+    }
     GLfloat clear[4];
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    GLint scissorBox[4];
+    glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
     GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    if (scissor) glDisable(GL_SCISSOR_TEST);
+    // The same clear and blit as for the whole window, cut to the box: its pixels come
+    // out exactly as they would in a whole copy.
+    if (only) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(only->x, only->y, only->width, only->height);
+    } else if (scissor) {
+        glDisable(GL_SCISSOR_TEST);
+    }
 
     fb.bindFramebuffer(GL_FRAMEBUFFER, 0);
     glDrawBuffer(GL_BACK);
@@ -185,7 +217,37 @@ void BlitFrameToWindow(const FrameTarget& target, int windowWidth, int windowHei
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glViewport(0, 0, target.width, target.height);
     glClearColor(clear[0], clear[1], clear[2], clear[3]);
-    if (scissor) glEnable(GL_SCISSOR_TEST);
+    glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
+    if (scissor) {
+        glEnable(GL_SCISSOR_TEST);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+WindowBox WindowBoxOf(int x1, int y1, int x2, int y2, int frameWidth, int frameHeight, int windowWidth,
+                      int windowHeight) {
+    if (frameWidth <= 0 || frameHeight <= 0) {
+        return {0, 0, windowWidth, windowHeight};
+    }
+    const Letterbox box = FitFrame(frameWidth, frameHeight, windowWidth, windowHeight);
+    // Frame rows counted upward, then scaled outward to whole window pixels.
+    const int64_t up1 = frameHeight - y2, up2 = frameHeight - y1;
+    auto floorScale = [](int64_t v, int64_t num, int64_t den) { return v * num / den; };
+    auto ceilScale = [](int64_t v, int64_t num, int64_t den) { return (v * num + den - 1) / den; };
+    int64_t left = box.x + floorScale(std::max<int64_t>(x1, 0), box.width, frameWidth) - 1;
+    int64_t bottom = box.y + floorScale(std::max<int64_t>(up1, 0), box.height, frameHeight) - 1;
+    int64_t right = box.x + ceilScale(std::min<int64_t>(x2, frameWidth), box.width, frameWidth) + 1;
+    int64_t top = box.y + ceilScale(std::min<int64_t>(up2, frameHeight), box.height, frameHeight) + 1;
+    left = std::max<int64_t>(left, 0);
+    bottom = std::max<int64_t>(bottom, 0);
+    right = std::min<int64_t>(right, windowWidth);
+    top = std::min<int64_t>(top, windowHeight);
+    if (right <= left || top <= bottom) {
+        return {0, 0, 0, 0};
+    }
+    return {static_cast<int>(left), static_cast<int>(bottom), static_cast<int>(right - left),
+            static_cast<int>(top - bottom)};
 }
 
 namespace {

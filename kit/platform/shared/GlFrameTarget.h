@@ -22,9 +22,15 @@ bool CreateFrameTarget(FrameTarget& target, int width, int height);
 void DestroyFrameTarget(FrameTarget& target);
 // Binds the target (or the window's buffer when it has none) for drawing.
 void BindFrameTarget(const FrameTarget& target);
+// A rectangle of window pixels in GL's upward coordinates.
+struct WindowBox {
+    int x, y, width, height;
+};
 // Copies the frame onto the window's back buffer, scaled with its aspect kept and
-// black bars; drawing state the kit set is left as it was.
-void BlitFrameToWindow(const FrameTarget& target, int windowWidth, int windowHeight);
+// black bars, changing only the pixels inside `only` when given; drawing state the
+// kit set is left as it was.
+void BlitFrameToWindow(const FrameTarget& target, int windowWidth, int windowHeight,
+                       const WindowBox* only = nullptr);
 
 // Where the frame lies on a window of the given size: aspect kept, centred.
 struct Letterbox {
@@ -39,6 +45,11 @@ bool IsWholeMultiple(const Letterbox& box, int frameWidth, int frameHeight);
 // within 90 % of the usable desktop, once the desktop holds at least twice the frame
 // both ways; 1 otherwise.
 int ChooseWindowScale(int frameWidth, int frameHeight, int desktopWidth, int desktopHeight);
+
+// The window pixels that show frame pixels [x1, x2) x [y1, y2) (from the frame's
+// top-left), with a pixel more around for the scaling filter, cut to the window.
+WindowBox WindowBoxOf(int x1, int y1, int x2, int y2, int frameWidth, int frameHeight, int windowWidth,
+                      int windowHeight);
 
 // A window point in frame coordinates through the inverse of that fit, unclamped
 // (points in the bars or outside the window land outside the frame).
