@@ -194,6 +194,7 @@ class PageTest(unittest.TestCase):
         table = page.file("/zirp/data/s60")
         self.assertEqual(len(table), 324)
         self.assertIn(b"web\0", table[6 * 36:9 * 36], "the place is not among the hard places")
+        self.browser.move(1, 1)  # the game's cursor would otherwise stand where the last move was
         self.browser.key(KEY_ESCAPE)
         time.sleep(1.5)
         self.assertFalse(region_differs(menu, page.wait_until_steady(), (490, 130, 610, 290)),
