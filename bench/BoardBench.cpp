@@ -55,8 +55,10 @@ void BM_PlainTrialsWithoutMoves(benchmark::State& state) {
         bool any = false;
         for (int c = 0; c < kBoardColumns && !any; ++c) {
             for (int r = 0; r < kBoardRows && !any; ++r) {
-                const int n[4][2] = {{std::max(c - 1, 0), r}, {std::min(c + 1, 11), r},
-                                     {c, std::max(r - 1, 0)}, {c, std::min(r + 1, 7)}};
+                const int n[4][2] = {{std::max(c - 1, 0), r},
+                                     {std::min(c + 1, 11), r},
+                                     {c, std::max(r - 1, 0)},
+                                     {c, std::min(r + 1, 7)}};
                 for (const auto& to : n) {
                     scratchBoard = board;
                     ExchangeOnScratch(c, r, to[0], to[1]);

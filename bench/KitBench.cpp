@@ -68,7 +68,8 @@ void BM_FrameOfBlendedCopies(benchmark::State& state) {
         KGraphic::ResetView();
         sheet.Blit(0, 0, 640, 480, 0, 0);
         for (int i = 0; i < copies; ++i) {
-            sheet.BlitAlpha(float(i % 12) * 40, 0, float(i % 12) * 40 + 40, 40, (i % 12) * 40 + 80, (i / 12 % 8) * 40 + 60);
+            sheet.BlitAlpha(float(i % 12) * 40, 0, float(i % 12) * 40 + 40, 40, (i % 12) * 40 + 80,
+                            (i / 12 % 8) * 40 + 60);
         }
         Headless::ReadPixel(0, 0);  // waits for the frame to be drawn
     }

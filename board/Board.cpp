@@ -25,9 +25,7 @@ constexpr int kFewestDealtKinds = kGemKindCount - (kDifficultyCount - 1);  // 5
 
 int DealtKindCount() { return Prefs::difficulty + kFewestDealtKinds; }
 
-bool IsRun(int c1, int r1, int c2, int r2, int c3, int r3) {
-    return IsRunOn(board, c1, r1, c2, r2, c3, r3);
-}
+bool IsRun(int c1, int r1, int c2, int r2, int c3, int r3) { return IsRunOn(board, c1, r1, c2, r2, c3, r3); }
 
 bool IsScratchRun(int c1, int r1, int c2, int r2, int c3, int r3) {
     return IsRunOn(scratchBoard, c1, r1, c2, r2, c3, r3);
@@ -49,8 +47,7 @@ bool IsBoardMoving() {
     // While the top row grows in, the board counts as still so that refills go on.
     if (IsTopRowAppearing()) return false;
     for (const Cell& cell : board.cells)
-        if (cell.occupied &&
-            (cell.stepX != 0 || cell.stepY != 0 || cell.fallOffset != 0.0f || cell.offsetY != 0.0f))
+        if (cell.occupied && (cell.stepX != 0 || cell.stepY != 0 || cell.fallOffset != 0.0f || cell.offsetY != 0.0f))
             return true;
     return false;
 }

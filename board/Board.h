@@ -41,11 +41,11 @@ enum class SpecialKind : int32_t {
 
 // One cell of the board and the gem in it, with the gem's motion.
 struct Cell {
-    GemKind kind;         // the gem's colour
-    float offsetX;        // pixels, drawn displacement while exchanging
+    GemKind kind;   // the gem's colour
+    float offsetX;  // pixels, drawn displacement while exchanging
     float offsetY;
-    float fallOffset;     // pixels, 0..42 while falling into the cell below
-    int16_t stepX;        // pixels per frame added to offsetX while exchanging
+    float fallOffset;  // pixels, 0..42 while falling into the cell below
+    int16_t stepX;     // pixels per frame added to offsetX while exchanging
     int16_t stepY;
     float scale;          // 0..1 size and opacity; 1 at rest
     float scaleRate;      // per frame: +0.1 growing, -0.025 vanishing, 0 otherwise
@@ -60,9 +60,9 @@ struct Cell {
 constexpr int kBoardColumns = 12;                        // cells across
 constexpr int kBoardRows = 8;                            // cells down; row 0 is the top
 constexpr int kBoardCells = kBoardColumns * kBoardRows;  // 96
-constexpr int kBoardLeftPx = 71;     // screen x of column 0
-constexpr int kBoardTopPx = 90;      // screen y of row 0
-constexpr int kCellPitchPx = 42;     // cell size, exchange distance and fall step
+constexpr int kBoardLeftPx = 71;                         // screen x of column 0
+constexpr int kBoardTopPx = 90;                          // screen y of row 0
+constexpr int kCellPitchPx = 42;                         // cell size, exchange distance and fall step
 
 // The whole board; At() reads it by column and row.
 struct Board {

@@ -10,7 +10,7 @@
 extern Board scratchBoard;  // copy for trial exchanges
 
 // --- Model and new boards -------------------------------------------------------
-bool BreakFirstRun();         // replaces the middle gem of the first run found
+bool BreakFirstRun();  // replaces the middle gem of the first run found
 bool IsRun(int c1, int r1, int c2, int r2, int c3, int r3);
 bool IsScratchRun(int c1, int r1, int c2, int r2, int c3, int r3);
 bool IsTopRowAppearing();
@@ -44,26 +44,26 @@ void ShowHint();
 void FireSpecial(int blast, int column, int row);  // 1 bomb, 2 row, 3 column
 
 // --- Rule constants --------------------------------------------------------------------
-inline constexpr float kGrowthRatePerFrame = 0.1f;     // a new gem: 10 frames from 0 to 1
-inline constexpr float kVanishRatePerFrame = -0.025f;  // a cleared gem: empty on the 41st frame
-inline constexpr float kFallPixelsPerFrame = 7.0f;     // one cell in 6 frames
+inline constexpr float kGrowthRatePerFrame = 0.1f;              // a new gem: 10 frames from 0 to 1
+inline constexpr float kVanishRatePerFrame = -0.025f;           // a cleared gem: empty on the 41st frame
+inline constexpr float kFallPixelsPerFrame = 7.0f;              // one cell in 6 frames
 inline constexpr float kCellPitchPixels = float(kCellPitchPx);  // a falling gem passes down at this offset
-inline constexpr float kPulseEndRadians = 25.12f;      // 252 frames of hint pulse
+inline constexpr float kPulseEndRadians = 25.12f;               // 252 frames of hint pulse
 inline constexpr float kHintPulseRadiansPerFrame = 0.1f;
-inline constexpr int kExchangePixelsPerFrame = 7;      // 6 frames per exchange
-inline constexpr int kBreakingKindCount = 5;           // run-breaking replacements: kinds 0..4
-inline constexpr int kSpecialChanceDraws = 15;         // rand() % 15 == 5 gives a special draw
+inline constexpr int kExchangePixelsPerFrame = 7;  // 6 frames per exchange
+inline constexpr int kBreakingKindCount = 5;       // run-breaking replacements: kinds 0..4
+inline constexpr int kSpecialChanceDraws = 15;     // rand() % 15 == 5 gives a special draw
 inline constexpr int kSpecialChanceHit = 5;
-inline constexpr int kSpecialKindCount = 7;            // a special draw: rand() % 7
-inline constexpr int kQuestionOutcomeCount = 5;        // a question mark becomes 0..4
-inline constexpr uint32_t kHintCostPoints = 50;        // times the score multiplier
-inline constexpr uint32_t kRedealBonusPoints = 1000;   // not multiplied
+inline constexpr int kSpecialKindCount = 7;           // a special draw: rand() % 7
+inline constexpr int kQuestionOutcomeCount = 5;       // a question mark becomes 0..4
+inline constexpr uint32_t kHintCostPoints = 50;       // times the score multiplier
+inline constexpr uint32_t kRedealBonusPoints = 1000;  // not multiplied
 
 // --- The run windows, in scan order ---------------------------------------------------------
 struct RunWindow {
     int8_t c1, r1, c2, r2, c3, r3;
 };
-inline constexpr int kHorizontalWindowCount = kBoardRows * (kBoardColumns - 2);  // 80
+inline constexpr int kHorizontalWindowCount = kBoardRows * (kBoardColumns - 2);                    // 80
 inline constexpr int kRunWindowCount = kHorizontalWindowCount + (kBoardRows - 2) * kBoardColumns;  // 152
 
 // Rows of horizontal windows first, then vertical windows row by row.

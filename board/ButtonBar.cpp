@@ -57,8 +57,8 @@ void UpdateButtonBar() {
         if (!button.rect.ContainsInclusive(x, y)) continue;
         const KRect lit = button.rect.Lowered(kLitOffsetPx);
         if (PlayAssets::atlas)
-            PlayAssets::atlas->Blit(float(lit.x1), float(lit.y1), float(lit.x2), float(lit.y2),
-                                    button.rect.x1, button.rect.y1);
+            PlayAssets::atlas->Blit(float(lit.x1), float(lit.y1), float(lit.x2), float(lit.y2), button.rect.x1,
+                                    button.rect.y1);
         pressed = &button;
         break;
     }

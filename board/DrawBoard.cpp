@@ -43,15 +43,14 @@ void DrawBoard() {
             const int y0 = kBoardTopPx + kCellPitchPx * r;
 
             // The marker stays on the cell; the selection is gone before a gem slides.
-            if (cell.selected && PlayAssets::selectionFrame)
-                DrawWhole(PlayAssets::selectionFrame, x0 - 1, y0 - 1);
+            if (cell.selected && PlayAssets::selectionFrame) DrawWhole(PlayAssets::selectionFrame, x0 - 1, y0 - 1);
 
             const int x = static_cast<int>(static_cast<float>(x0) + cell.offsetX);
             const float fallen = static_cast<float>(y0) + cell.fallOffset;
             const int y = static_cast<int>(fallen + cell.offsetY);
 
-            KGraphic* gem = (cell.kind >= 0 && cell.kind < kGemKindCount)
-                                ? PlayAssets::gemPictures[cell.kind] : nullptr;
+            KGraphic* gem =
+                (cell.kind >= 0 && cell.kind < kGemKindCount) ? PlayAssets::gemPictures[cell.kind] : nullptr;
             if (gem) {
                 if (cell.scale == 1.0f && cell.pulsePhase == 0.0f) {
                     gem->BlitAlpha(0.0f, 0.0f, gemWidth, gemHeight, x, y);
@@ -69,8 +68,8 @@ void DrawBoard() {
             KGraphic* overlay = *picture;
             const OverlayPlacement& place = kOverlayPlacements[special];
             const float zoom = place.swells ? 2.0f - cell.scale : 1.0f;
-            overlay->BlitTransformed(0.0f, 0.0f, overlay->GetWidth(), overlay->GetHeight(),
-                                     x + place.dx, y + place.dy, 0.0f, zoom, cell.scale * 0.5f);
+            overlay->BlitTransformed(0.0f, 0.0f, overlay->GetWidth(), overlay->GetHeight(), x + place.dx, y + place.dy,
+                                     0.0f, zoom, cell.scale * 0.5f);
         }
     }
 }

@@ -62,9 +62,7 @@ public:
     }
 
 private:
-    int32_t KeyOf(int cell, GemKind kind) const {
-        return occupied_[cell] ? int32_t(kind) : int32_t(0x10000 + cell);
-    }
+    int32_t KeyOf(int cell, GemKind kind) const { return occupied_[cell] ? int32_t(kind) : int32_t(0x10000 + cell); }
 
     bool IsRunKey(const RunWindow& w) const {
         const int32_t a = key_[w.r1 * kBoardColumns + w.c1];

@@ -39,8 +39,7 @@ void GoOffSpecial(int column, int row) {
             cell.scaleRate = 0.0f;
             ClearCell(column, row);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -66,7 +65,6 @@ void FireSpecial(int blast, int column, int row) {
                 PlayState::score += Multiplier();
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }

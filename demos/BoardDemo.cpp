@@ -30,8 +30,8 @@ struct Rgba {
 };
 
 // A test picture: a filled disc (or square) in one colour on a clear background.
-std::string WriteTestPicture(const std::filesystem::path& folder, const std::string& name, int side,
-                             Rgba colour, bool disc) {
+std::string WriteTestPicture(const std::filesystem::path& folder, const std::string& name, int side, Rgba colour,
+                             bool disc) {
     const std::filesystem::path path = folder / name;
     const float centre = (side - 1) / 2.0f;
     testfiles::WriteTga(path.string(), side, side, 32, [&](int x, int y) {
@@ -70,7 +70,7 @@ void LoadGameArt() {
 
 void LoadTestPictures(const std::filesystem::path& folder) {
     const Rgba gemColours[kGemKindCount] = {
-        {230, 40, 40, 255}, {40, 200, 60, 255}, {50, 90, 230, 255}, {240, 210, 40, 255},
+        {230, 40, 40, 255},  {40, 200, 60, 255},  {50, 90, 230, 255},  {240, 210, 40, 255},
         {200, 60, 220, 255}, {40, 210, 220, 255}, {240, 140, 30, 255},
     };
     for (int k = 0; k < kGemKindCount; ++k)
@@ -80,13 +80,13 @@ void LoadTestPictures(const std::filesystem::path& folder) {
     KGraphic** overlays[] = {&PlayAssets::bombOverlay, &PlayAssets::rowOverlay, &PlayAssets::columnOverlay,
                              &PlayAssets::crossOverlay, &PlayAssets::questionOverlay};
     for (int n = 0; n < 5; ++n)
-        *overlays[n] = Load(WriteTestPicture(folder, "overlay" + std::to_string(n) + ".tga", 28,
-                                             {255, 255, 255, 255}, n % 2 == 0));
+        *overlays[n] = Load(
+            WriteTestPicture(folder, "overlay" + std::to_string(n) + ".tga", 28, {255, 255, 255, 255}, n % 2 == 0));
 }
 
 void FreePictures() {
-    KGraphic** all[] = {&PlayAssets::atlas, &PlayAssets::selectionFrame, &PlayAssets::bombOverlay,
-                        &PlayAssets::rowOverlay, &PlayAssets::columnOverlay, &PlayAssets::crossOverlay,
+    KGraphic** all[] = {&PlayAssets::atlas,          &PlayAssets::selectionFrame, &PlayAssets::bombOverlay,
+                        &PlayAssets::rowOverlay,     &PlayAssets::columnOverlay,  &PlayAssets::crossOverlay,
                         &PlayAssets::questionOverlay};
     for (KGraphic** picture : all) {
         delete *picture;

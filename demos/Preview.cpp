@@ -23,7 +23,8 @@ std::string outDir;
 
 std::unique_ptr<KGraphic> Load(const char* name) {
     auto g = std::make_unique<KGraphic>();
-    if (!g->LoadPicture(KSystem::MakePath(name), true, false, true)) std::fprintf(stderr, "preview: cannot load %s\n", name);
+    if (!g->LoadPicture(KSystem::MakePath(name), true, false, true))
+        std::fprintf(stderr, "preview: cannot load %s\n", name);
     return g;
 }
 
@@ -33,9 +34,12 @@ void Save(const char* name) {
 }
 
 void BlitWhole(KGraphic& g, int x, int y) { g.BlitAlpha(0, 0, g.GetWidth(), g.GetHeight(), x, y); }
-void BlitRect(KGraphic& g, const KRect& r, int x, int y) { g.Blit(float(r.x1), float(r.y1), float(r.x2), float(r.y2), x, y); }
+void BlitRect(KGraphic& g, const KRect& r, int x, int y) {
+    g.Blit(float(r.x1), float(r.y1), float(r.x2), float(r.y2), x, y);
+}
 void BlitLit(KGraphic& g, const KRect& screen, int offset) {
-    g.Blit(float(screen.x1), float(screen.y1 + offset), float(screen.x2), float(screen.y2 + offset), screen.x1, screen.y1);
+    g.Blit(float(screen.x1), float(screen.y1 + offset), float(screen.x2), float(screen.y2 + offset), screen.x1,
+           screen.y1);
 }
 
 struct Menu {
@@ -70,7 +74,8 @@ struct Play {
             std::snprintf(name, sizeof name, "data\\gems\\default\\gem0%i.tga", k + 1);
             gems[k] = Load(name);
         }
-        const char* files[] = {"data\\bomb.tga", "data\\horiz.tga", "data\\verti.tga", "data\\xzap.tga", "data\\question.tga"};
+        const char* files[] = {"data\\bomb.tga", "data\\horiz.tga", "data\\verti.tga", "data\\xzap.tga",
+                               "data\\question.tga"};
         for (int i = 0; i < 5; ++i) overlays[i] = Load(files[i]);
     }
 
@@ -101,7 +106,8 @@ struct Play {
         score.DrawText(scoreText, kScoreXPx, kScoreYPx);
         clock.DrawText(clockText, kClockXPx, kClockYPx);
         const ModeCaption& cap = kModeCaptions[mode];
-        atlas->BlitAlpha(float(cap.atlasRect.x1), float(cap.atlasRect.y1), float(cap.atlasRect.x2), float(cap.atlasRect.y2), cap.x, cap.y);
+        atlas->BlitAlpha(float(cap.atlasRect.x1), float(cap.atlasRect.y1), float(cap.atlasRect.x2),
+                         float(cap.atlasRect.y2), cap.x, cap.y);
     }
     void Background() {
         KGraphic::SetView(0, 0, 0, 1, true);
@@ -145,8 +151,8 @@ void MenuScreens() {
     m.Base(2);
     BlitRect(*m.sheet, kOptionsPage.sheetRect, kOptionsPage.x, kOptionsPage.y);
     int sliderPos = 110 - 100;
-    m.sheet->BlitAlpha(float(kKnobSheetRect.x1), float(kKnobSheetRect.y1), float(kKnobSheetRect.x2), float(kKnobSheetRect.y2),
-                       kKnobXPx, sliderPos + kKnobYAbovePosPx);
+    m.sheet->BlitAlpha(float(kKnobSheetRect.x1), float(kKnobSheetRect.y1), float(kKnobSheetRect.x2),
+                       float(kKnobSheetRect.y2), kKnobXPx, sliderPos + kKnobYAbovePosPx);
     BlitRect(*m.sheet, kResetLit.sheetRect, kResetLit.x, kResetLit.y);
     m.Cursor(200, 160);
     Save("menu_options");
@@ -156,8 +162,8 @@ void MenuScreens() {
     BlitRect(*m.sheet, kScoresPage.sheetRect, kScoresPage.x, kScoresPage.y);
     BlitRect(*m.sheet, kScoreTabs[2].litSheet, kScoreTabs[2].x, kScoreTabs[2].y);
     const char* names[9] = {"anna", "zirp team", "moonlight", "bo", "night owl", "", "kai 2", "jewel queen", "zz top"};
-    const char* values[9] = {"02:37:12", "03:30:10", "04:21:37", "01:59:58", "02:10:00", "00:00:59",
-                             "00:48:03", "01:02:30", "100:00:00"};
+    const char* values[9] = {"02:37:12", "03:30:10", "04:21:37", "01:59:58", "02:10:00",
+                             "00:00:59", "00:48:03", "01:02:30", "100:00:00"};
     const int nameY[9] = {151, 175, 198, 233, 257, 280, 315, 339, 362};
     for (int i = 0; i < 9; ++i) {
         m.font.DrawText(names[i], 110, nameY[i]);
@@ -167,7 +173,8 @@ void MenuScreens() {
     Save("menu_scores");
 
     m.Base(4);
-    m.credits->Blit(float(kCreditsSourceXPx), 0, m.credits->GetWidth(), m.credits->GetHeight(), kCreditsXPx, kCreditsYPx);
+    m.credits->Blit(float(kCreditsSourceXPx), 0, m.credits->GetWidth(), m.credits->GetHeight(), kCreditsXPx,
+                    kCreditsYPx);
     m.Cursor(250, 360);
     Save("menu_credits");
 }
@@ -186,12 +193,14 @@ void PlayScreens() {
     p.Status(2, "03:07", "1000470");
     const KRect& b = kRedealBannerAtlasRect;
     // as the game shows it: 70 frames in, and at its strongest, 130 frames in, a quarter opaque
-    p.atlas->BlitTransformed(float(b.x1), float(b.y1), float(b.x2), float(b.y2), kRedealBannerXPx, kRedealBannerYPx, 345, 0.7f, 0.14f);
+    p.atlas->BlitTransformed(float(b.x1), float(b.y1), float(b.x2), float(b.y2), kRedealBannerXPx, kRedealBannerYPx,
+                             345, 0.7f, 0.14f);
     Save("play_banner_turning");
     p.Background();
     p.Board();
     p.Status(2, "03:07", "1000470");
-    p.atlas->BlitTransformed(float(b.x1), float(b.y1), float(b.x2), float(b.y2), kRedealBannerXPx, kRedealBannerYPx, 405, 1.3f, 0.26f);
+    p.atlas->BlitTransformed(float(b.x1), float(b.y1), float(b.x2), float(b.y2), kRedealBannerXPx, kRedealBannerYPx,
+                             405, 1.3f, 0.26f);
     Save("play_banner");
 
     p.Background();
@@ -260,7 +269,8 @@ int main(int argc, char** argv) {
     MenuScreens();
     PlayScreens();
     Others();
-    for (const auto& box : Headless::MessageBoxes()) std::fprintf(stderr, "preview: %s: %s\n", box.caption.c_str(), box.text.c_str());
+    for (const auto& box : Headless::MessageBoxes())
+        std::fprintf(stderr, "preview: %s: %s\n", box.caption.c_str(), box.text.c_str());
     delete screen;
     std::printf("preview pictures written to %s\n", outDir.c_str());
     return Headless::MessageBoxes().empty() ? 0 : 1;

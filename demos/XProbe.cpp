@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (window && what == "pixel" && argc >= 6) {
-            XImage* image = XGetImage(display, window, std::atoi(argv[3]), std::atoi(argv[4]), 1, 1, AllPlanes, ZPixmap);
+            XImage* image =
+                XGetImage(display, window, std::atoi(argv[3]), std::atoi(argv[4]), 1, 1, AllPlanes, ZPixmap);
             if (image) {
                 const unsigned long pixel = XGetPixel(image, 0, 0);
                 XDestroyImage(image);

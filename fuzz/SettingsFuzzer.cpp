@@ -16,7 +16,7 @@
 namespace {
 std::string folder;
 int startFolder = -1;  // the fuzzer's own current folder, where its corpus paths lead
-}
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadPrefs();
     LoadWindowMode();
     if (fchdir(startFolder) != 0) __builtin_trap();
-    if (Prefs::volume != volume || Prefs::mode != mode || Prefs::difficulty != difficulty ||
-        Prefs::scoreTab != tab || windowed != window)
+    if (Prefs::volume != volume || Prefs::mode != mode || Prefs::difficulty != difficulty || Prefs::scoreTab != tab ||
+        windowed != window)
         __builtin_trap();
     return 0;
 }

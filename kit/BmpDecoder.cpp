@@ -97,7 +97,8 @@ bool ReadBmpHeader(const uint8_t* bytes, size_t size, BmpHeader& h, const char*&
 
     const uint64_t rowBytes = (uint64_t(width) * uint64_t(bpp) + 31) / 32 * 4;
     // 64 bits: 8192 x 8192 x 32 bits is far inside, and nothing here can wrap.
-    if (pixelOffset < afterHeader || pixelOffset > size || rowBytes * uint64_t(height) > size - pixelOffset) return false;
+    if (pixelOffset < afterHeader || pixelOffset > size || rowBytes * uint64_t(height) > size - pixelOffset)
+        return false;
     if (bpp <= 8) {
         // The palette lies between the headers and the pixels; only its whole entries count.
         const uint64_t most = uint64_t(1) << bpp;

@@ -12,14 +12,14 @@ constexpr int kMaxPictureSide = 8192;
 
 struct BmpHeader {
     int width = 0;
-    int height = 0;           // rows, whichever way the file stores them
-    bool topDown = false;     // the file's first row is the picture's top
-    int bitsPerPixel = 0;     // 1, 4, 8, 16, 24 or 32
-    uint32_t compression = 0; // 0 plain, 3 bit fields
-    uint32_t masks[3] = {};   // red, green, blue (16 and 32 bits)
+    int height = 0;            // rows, whichever way the file stores them
+    bool topDown = false;      // the file's first row is the picture's top
+    int bitsPerPixel = 0;      // 1, 4, 8, 16, 24 or 32
+    uint32_t compression = 0;  // 0 plain, 3 bit fields
+    uint32_t masks[3] = {};    // red, green, blue (16 and 32 bits)
     size_t paletteOffset = 0, paletteEntries = 0, paletteEntryBytes = 0;
     size_t pixelOffset = 0;
-    size_t rowBytes = 0;      // one stored row with its padding to 4 bytes
+    size_t rowBytes = 0;  // one stored row with its padding to 4 bytes
 };
 
 // Reads and checks the header of size bytes; on failure returns false and sets

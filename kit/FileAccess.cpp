@@ -16,7 +16,6 @@
 #include <cstring>
 #include <set>
 
-
 #ifdef _WIN32
 // Windows has no symbolic links to follow here, no folder entries to flush, no
 // permission bits to copy and no non-blocking opens; its files must be opened as
@@ -125,9 +124,7 @@ void KeepFromReplacement(const std::string& path, FileReadStatus status) {
                  DescribeFileRead(status));
 }
 
-void NoteFailedSave(const std::string& path, const std::string& reason) {
-    failedSaves.push_back(path + ": " + reason);
-}
+void NoteFailedSave(const std::string& path, const std::string& reason) { failedSaves.push_back(path + ": " + reason); }
 
 }  // namespace
 
@@ -233,9 +230,7 @@ bool SaveWholeFile(const std::string& path, const void* bytes, size_t size, cons
     return true;
 }
 
-std::vector<std::string> FailedSaves() {
-    return failedSaves;
-}
+std::vector<std::string> FailedSaves() { return failedSaves; }
 
 std::string TakeFailedSavesReport() {
     if (failedSaves.empty()) return {};

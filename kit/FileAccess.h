@@ -22,8 +22,7 @@ enum class FileReadStatus {
 // refuseLonger, a longer file is TooLarge; otherwise only its first maxBytes are
 // taken. Never blocks on a FIFO. A file that exists but could not be read is kept
 // from being replaced by a later SaveWholeFile of the same path, and said on stderr.
-FileReadStatus ReadGameFile(const std::string& path, size_t maxBytes, bool refuseLonger,
-                            std::vector<uint8_t>& bytes);
+FileReadStatus ReadGameFile(const std::string& path, size_t maxBytes, bool refuseLonger, std::vector<uint8_t>& bytes);
 // The player's words for a failed read ("is a directory", ...); empty for Ok.
 const char* DescribeFileRead(FileReadStatus status);
 // Whether path names a regular file that can be opened for reading; otherwise

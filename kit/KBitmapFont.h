@@ -20,8 +20,8 @@ public:
 
     void DrawText(const char* text, int x, int y, int spacing = 0);       // from the pen to the right
     void DrawTextRight(const char* text, int x, int y, int spacing = 0);  // ending at x
-    int GetTextWidth(const char* text, int spacing = 0) const;           // -1 for an empty text
-    int FindGlyph(unsigned char character) const;                        // record index or -1
+    int GetTextWidth(const char* text, int spacing = 0) const;            // -1 for an empty text
+    int FindGlyph(unsigned char character) const;                         // record index or -1
 
 private:
     KGraphic* picture_ = nullptr;

@@ -9,23 +9,23 @@ namespace {
 
 // Indexed by kit key code.
 constexpr int kKeyTable[KKey::kCount] = {
-    80, 82, 81, 79,       // Left, Up, Down, Right
-    44,                   // Space
-    225, 229,             // left Shift, right Shift
-    40,                   // Return
-    228, 224,             // right Control, left Control
-    58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69,  // F1..F12
-    42, 43, 41,           // Backspace, Tab, Escape
-    4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,    // A..M
-    17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,  // N..Z
-    39, 30, 31, 32, 33, 34, 35, 36, 37, 38,          // digits 0..9
-    98, 89, 90, 91, 92, 93, 94, 95, 96, 97,          // keypad 0..9
-    85, 87, 86, 99, 84,   // keypad multiply, add, subtract, decimal point, divide
-    156,                  // Clear
-    226,                  // Alt
-    227, 231,             // left and right Windows (GUI) keys
-    83, 71,               // Num Lock, Scroll Lock
-    51, 46, 54, 45, 55, 56, 53, 47, 49, 48, 52,  // ; = , - . / ` [ \ ] '
+    80,  82,  81, 79,                                      // Left, Up, Down, Right
+    44,                                                    // Space
+    225, 229,                                              // left Shift, right Shift
+    40,                                                    // Return
+    228, 224,                                              // right Control, left Control
+    58,  59,  60, 61, 62, 63, 64, 65, 66, 67, 68, 69,      // F1..F12
+    42,  43,  41,                                          // Backspace, Tab, Escape
+    4,   5,   6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,  // A..M
+    17,  18,  19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,  // N..Z
+    39,  30,  31, 32, 33, 34, 35, 36, 37, 38,              // digits 0..9
+    98,  89,  90, 91, 92, 93, 94, 95, 96, 97,              // keypad 0..9
+    85,  87,  86, 99, 84,                                  // keypad multiply, add, subtract, decimal point, divide
+    156,                                                   // Clear
+    226,                                                   // Alt
+    227, 231,                                              // left and right Windows (GUI) keys
+    83,  71,                                               // Num Lock, Scroll Lock
+    51,  46,  54, 45, 55, 56, 53, 47, 49, 48, 52,          // ; = , - . / ` [ \ ] '
 };
 // A missing row would shift every later key and leave Quote as 0.
 static_assert(kKeyTable[KKey::Quote] == 52 && kKeyTable[KKey::A] == 4 && kKeyTable[KKey::Keypad0] == 98);
@@ -35,28 +35,19 @@ constexpr int kRightAlt = 230;
 
 }  // namespace
 
-void KControls::Attach() {
-    Platform::ClearKeyboardState();
-}
+void KControls::Attach() { Platform::ClearKeyboardState(); }
 
-int KControls::GetMouseX() {
-    return Platform::MouseX();
-}
+int KControls::GetMouseX() { return Platform::MouseX(); }
 
-int KControls::GetMouseY() {
-    return Platform::MouseY();
-}
+int KControls::GetMouseY() { return Platform::MouseY(); }
 
-bool KControls::IsMouseButtonDown() {
-    return Platform::MouseButtonDown();
-}
+bool KControls::IsMouseButtonDown() { return Platform::MouseButtonDown(); }
 
 bool KControls::IsKeyDown(uint8_t keyCode) {
     if (keyCode >= KKey::kCount) {
         return false;
     }
-    return Platform::IsKeyHeld(kKeyTable[keyCode]) ||
-           (keyCode == KKey::Alt && Platform::IsKeyHeld(kRightAlt));
+    return Platform::IsKeyHeld(kKeyTable[keyCode]) || (keyCode == KKey::Alt && Platform::IsKeyHeld(kRightAlt));
 }
 
 void KControls::WaitKeyRelease(uint8_t keyCode) {
@@ -76,6 +67,4 @@ void KControls::HideMouseCursor() {
     }
 }
 
-int KControls::PlatformKeyOf(uint8_t keyCode) {
-    return keyCode < KKey::kCount ? kKeyTable[keyCode] : -1;
-}
+int KControls::PlatformKeyOf(uint8_t keyCode) { return keyCode < KKey::kCount ? kKeyTable[keyCode] : -1; }

@@ -6,31 +6,94 @@
 // The kit's key codes, 0..92.
 namespace KKey {
 enum : uint8_t {
-    Left = 0, Up = 1, Down = 2, Right = 3,
-    Space = 4, LeftShift = 5, RightShift = 6, Return = 7,
-    RightControl = 8, LeftControl = 9,
-    F1 = 10, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,  // 10..21
-    Backspace = 22, Tab = 23, Escape = 24,
-    A = 25, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,  // 25..50
-    Digit0 = 51,    // 51..60
-    Keypad0 = 61,   // 61..70
-    KeypadMultiply = 71, KeypadAdd = 72, KeypadSubtract = 73, KeypadDecimal = 74, KeypadDivide = 75,
-    Clear = 76, Alt = 77, LeftWindows = 78, RightWindows = 79, NumLock = 80, ScrollLock = 81,
-    Semicolon = 82, Equals = 83, Comma = 84, Minus = 85, Period = 86, Slash = 87,
-    BackQuote = 88, LeftBracket = 89, Backslash = 90, RightBracket = 91, Quote = 92,
+    Left = 0,
+    Up = 1,
+    Down = 2,
+    Right = 3,
+    Space = 4,
+    LeftShift = 5,
+    RightShift = 6,
+    Return = 7,
+    RightControl = 8,
+    LeftControl = 9,
+    F1 = 10,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,  // 10..21
+    Backspace = 22,
+    Tab = 23,
+    Escape = 24,
+    A = 25,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,             // 25..50
+    Digit0 = 51,   // 51..60
+    Keypad0 = 61,  // 61..70
+    KeypadMultiply = 71,
+    KeypadAdd = 72,
+    KeypadSubtract = 73,
+    KeypadDecimal = 74,
+    KeypadDivide = 75,
+    Clear = 76,
+    Alt = 77,
+    LeftWindows = 78,
+    RightWindows = 79,
+    NumLock = 80,
+    ScrollLock = 81,
+    Semicolon = 82,
+    Equals = 83,
+    Comma = 84,
+    Minus = 85,
+    Period = 86,
+    Slash = 87,
+    BackQuote = 88,
+    LeftBracket = 89,
+    Backslash = 90,
+    RightBracket = 91,
+    Quote = 92,
 };
 constexpr int kCount = 93;
 }  // namespace KKey
 
 class KControls {
 public:
-    static void Attach();                       // forgets held keys; called when the window opens
-    static int GetMouseX();                     // frame coordinates, unclamped
+    static void Attach();    // forgets held keys; called when the window opens
+    static int GetMouseX();  // frame coordinates, unclamped
     static int GetMouseY();
-    static bool IsMouseButtonDown();            // left button held now
-    static bool IsKeyDown(uint8_t keyCode);     // codes above 92 are never held
+    static bool IsMouseButtonDown();              // left button held now
+    static bool IsKeyDown(uint8_t keyCode);       // codes above 92 are never held
     static void WaitKeyRelease(uint8_t keyCode);  // returns when released or quit is requested
-    static void ShowMouseCursor();              // one call always shows the system cursor
-    static void HideMouseCursor();              // one call always hides it
-    static int PlatformKeyOf(uint8_t keyCode);  // the key table's platform code, -1 above 92
+    static void ShowMouseCursor();                // one call always shows the system cursor
+    static void HideMouseCursor();                // one call always hides it
+    static int PlatformKeyOf(uint8_t keyCode);    // the key table's platform code, -1 above 92
 };

@@ -22,29 +22,21 @@ bool issuedMidFrame = false;             // part of this frame went out before i
 // textures are another frame.
 uint64_t textureGeneration = 0;
 uint64_t lastFrameGeneration = 0;
-bool partialReplay = true;               // a changed frame may be drawn only where it changed
+bool partialReplay = true;  // a changed frame may be drawn only where it changed
 KFrameRecorder::Replay lastReplay = KFrameRecorder::Replay::Whole;
 
-int ScreenWidth() {
-    return KGraphic::GetScreenWidth();
-}
-int ScreenHeight() {
-    return KGraphic::GetScreenHeight();
-}
+int ScreenWidth() { return KGraphic::GetScreenWidth(); }
+int ScreenHeight() { return KGraphic::GetScreenHeight(); }
 
 struct TexCoord {
     float s, t;
 };
 
 // Source sizes become vertex offsets truncated toward zero to 16 bits.
-int SourceSpan(float from, float to) {
-    return static_cast<int16_t>(static_cast<int>(to - from));
-}
+int SourceSpan(float from, float to) { return static_cast<int16_t>(static_cast<int>(to - from)); }
 
 // Where a Blit or BlitAlpha puts its top-left corner, in GL's upward coordinates.
-int CopyLeft(const FrameCommand& command) {
-    return static_cast<int16_t>(command.dx);
-}
+int CopyLeft(const FrameCommand& command) { return static_cast<int16_t>(command.dx); }
 int CopyTop(const FrameCommand& command) {
     return static_cast<int16_t>(ScreenHeight() - static_cast<int16_t>(command.dy));
 }
@@ -61,13 +53,25 @@ void DrawQuad(const FrameCommand& command, int left, int top) {
     const float u1 = sx1 / side, v1 = sy1 / side, u2 = sx2 / side, v2 = sy2 / side;
     TexCoord corner[4];
     if (!mirrorH && !mirrorV) {
-        corner[0] = {u1, v1}; corner[1] = {u1, v2}; corner[2] = {u2, v2}; corner[3] = {u2, v1};
+        corner[0] = {u1, v1};
+        corner[1] = {u1, v2};
+        corner[2] = {u2, v2};
+        corner[3] = {u2, v1};
     } else if (mirrorH && mirrorV) {
-        corner[0] = {u2, v2}; corner[1] = {u2, v1}; corner[2] = {u1, v1}; corner[3] = {u1, v2};
+        corner[0] = {u2, v2};
+        corner[1] = {u2, v1};
+        corner[2] = {u1, v1};
+        corner[3] = {u1, v2};
     } else if (mirrorH) {
-        corner[0] = {u2, v1}; corner[1] = {u2, v2}; corner[2] = {u1, v2}; corner[3] = {u1, v1};
+        corner[0] = {u2, v1};
+        corner[1] = {u2, v2};
+        corner[2] = {u1, v2};
+        corner[3] = {u1, v1};
     } else {
-        corner[0] = {u1, v2}; corner[1] = {u1, v1}; corner[2] = {u2, v1}; corner[3] = {u2, v2};
+        corner[0] = {u1, v2};
+        corner[1] = {u1, v1};
+        corner[2] = {u2, v1};
+        corner[3] = {u2, v2};
     }
     glBegin(GL_QUADS);
     glTexCoord2f(corner[0].s, corner[0].t);
@@ -180,9 +184,7 @@ void Issue(const std::vector<FrameCommand>& commands) {
 }
 
 // Spans [a, b] (either order) reach from 0 to at least limit.
-bool Spans(int a, int b, int limit) {
-    return std::min(a, b) <= 0 && std::max(a, b) >= limit;
-}
+bool Spans(int a, int b, int limit) { return std::min(a, b) <= 0 && std::max(a, b) >= limit; }
 
 // A frame whose pixels owe nothing to the frame before: some command paints the
 // whole screen opaquely after a view that fixes every matrix. Anything drawn before
@@ -196,8 +198,8 @@ bool PaintsWholeScreen(const std::vector<FrameCommand>& commands) {
             case FrameCommandKind::SetView:
                 if (command.flags & FrameCommand::kClear) return true;
                 viewSet = true;
-                plainView = command.value[0] == 0 && command.value[1] == 0 && command.value[2] == 0 &&
-                            command.value[3] == 1;
+                plainView =
+                    command.value[0] == 0 && command.value[1] == 0 && command.value[2] == 0 && command.value[3] == 1;
                 break;
             case FrameCommandKind::Blit: {
                 if (!viewSet || !plainView) break;
@@ -218,13 +220,11 @@ bool PaintsWholeScreen(const std::vector<FrameCommand>& commands) {
                 if (Spans(x1, x2, ScreenWidth()) && Spans(bottom, top, ScreenHeight())) return true;
                 break;
             }
-            default:
-                break;
+            default: break;
         }
     }
     return false;
 }
-
 
 // --- Damage -------------------------------------------------------------------------------
 
@@ -249,9 +249,7 @@ struct PixelBox {
     }
 };
 
-PixelBox WholeScreen() {
-    return {0, 0, ScreenWidth(), ScreenHeight()};
-}
+PixelBox WholeScreen() { return {0, 0, ScreenWidth(), ScreenHeight()}; }
 
 // Rasterising, filtering and rounding stay within this many pixels of a quad's
 // mathematical outline.
@@ -311,8 +309,7 @@ PixelBox Footprint(const FrameCommand& command, bool plainView) {
         case FrameCommandKind::FillRect: {
             if (!plainView) return WholeScreen();
             const float height = static_cast<float>(ScreenHeight());
-            return BoxAround(command.value[0], height - command.value[3], command.value[2],
-                             height - command.value[1]);
+            return BoxAround(command.value[0], height - command.value[3], command.value[2], height - command.value[1]);
         }
     }
     return WholeScreen();
@@ -372,9 +369,7 @@ PixelBox Damage(const std::vector<FrameCommand>& last, const std::vector<FrameCo
 
 }  // namespace
 
-void KFrameRecorder::Record(const FrameCommand& command) {
-    pendingFrame.push_back(command);
-}
+void KFrameRecorder::Record(const FrameCommand& command) { pendingFrame.push_back(command); }
 
 void KFrameRecorder::Flush() {
     if (pendingFrame.empty()) {
@@ -389,8 +384,7 @@ void KFrameRecorder::Flush() {
 
 bool KFrameRecorder::Finish(Platform::FrameRegion& changed) {
     const bool targetHoldsLastFrame = lastFrameRepeatable && !issuedMidFrame &&
-                                      textureGeneration == lastFrameGeneration &&
-                                      Platform::FrameKeptAcrossPresents();
+                                      textureGeneration == lastFrameGeneration && Platform::FrameKeptAcrossPresents();
     issuedMidFrame = false;
     PixelBox damage;
     if (targetHoldsLastFrame) {
@@ -427,14 +421,9 @@ bool KFrameRecorder::Finish(Platform::FrameRegion& changed) {
     return true;
 }
 
-void KFrameRecorder::SetPartialReplay(bool enabled) {
-    partialReplay = enabled;
-}
+void KFrameRecorder::SetPartialReplay(bool enabled) { partialReplay = enabled; }
 
-KFrameRecorder::Replay KFrameRecorder::LastReplay() {
-    return lastReplay;
-}
-
+KFrameRecorder::Replay KFrameRecorder::LastReplay() { return lastReplay; }
 
 void KFrameRecorder::Forget() {
     pendingFrame.clear();
@@ -445,6 +434,4 @@ void KFrameRecorder::Forget() {
     Platform::SetFrameFlushHook(&KFrameRecorder::Flush);
 }
 
-void KFrameRecorder::NoteTextureChange() {
-    ++textureGeneration;
-}
+void KFrameRecorder::NoteTextureChange() { ++textureGeneration; }

@@ -79,8 +79,8 @@ GLuint MakeTexture(int side, GLint internalFormat, const uint8_t* texels, GLfloa
 
 // The part of every copy's command that names the picture and its source rectangle.
 FrameCommand CopyCommand(FrameCommandKind kind, uint32_t texture, float textureSide, uint32_t blendSource,
-                         uint32_t blendDestination, float sx1, float sy1, float sx2, float sy2, int dx,
-                         int dy, bool mirrorH, bool mirrorV) {
+                         uint32_t blendDestination, float sx1, float sy1, float sx2, float sy2, int dx, int dy,
+                         bool mirrorH, bool mirrorV) {
     FrameCommand command{};
     command.kind = kind;
     command.flags = (mirrorH ? FrameCommand::kMirrorH : 0) | (mirrorV ? FrameCommand::kMirrorV : 0);
@@ -109,9 +109,7 @@ KGraphic::KGraphic() {
     SetBlendMode(true);
 }
 
-KGraphic::~KGraphic() {
-    FreePicture();
-}
+KGraphic::~KGraphic() { FreePicture(); }
 
 KGraphic::PictureRead KGraphic::ReadTga(const char* path, DecodedPicture& picture) {
     std::vector<uint8_t> bytes;
@@ -262,13 +260,9 @@ void KGraphic::SetTextureFiltering(bool linear) {
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
 }
 
-int KGraphic::GetScreenWidth() {
-    return screenWidth;
-}
+int KGraphic::GetScreenWidth() { return screenWidth; }
 
-int KGraphic::GetScreenHeight() {
-    return screenHeight;
-}
+int KGraphic::GetScreenHeight() { return screenHeight; }
 
 void KGraphic::SetView(float x, float y, float angle, float zoom, bool clear) {
     FrameCommand command{};
@@ -281,30 +275,25 @@ void KGraphic::SetView(float x, float y, float angle, float zoom, bool clear) {
     KFrameRecorder::Record(command);
 }
 
-void KGraphic::ResetView() {
-    SetView(0, 0, 0, 1, false);
-}
+void KGraphic::ResetView() { SetView(0, 0, 0, 1, false); }
 
 // --- Drawing ----------------------------------------------------------------------------
 
-void KGraphic::Blit(float sx1, float sy1, float sx2, float sy2, int dx, int dy, bool mirrorH,
-                    bool mirrorV) {
+void KGraphic::Blit(float sx1, float sy1, float sx2, float sy2, int dx, int dy, bool mirrorH, bool mirrorV) {
     // A picture without a texture would draw as a white box; it draws nothing.
     if (texture_ == 0) {
         return;
     }
     // An opaque copy ignores the blend factors: they stay 0 so equal copies compare equal.
-    KFrameRecorder::Record(CopyCommand(FrameCommandKind::Blit, texture_, textureSide_, 0, 0, sx1, sy1, sx2,
-                                       sy2, dx, dy, mirrorH, mirrorV));
+    KFrameRecorder::Record(CopyCommand(FrameCommandKind::Blit, texture_, textureSide_, 0, 0, sx1, sy1, sx2, sy2, dx, dy,
+                                       mirrorH, mirrorV));
 }
 
-void KGraphic::BlitAlpha(float sx1, float sy1, float sx2, float sy2, int dx, int dy, bool mirrorH,
-                         bool mirrorV) {
+void KGraphic::BlitAlpha(float sx1, float sy1, float sx2, float sy2, int dx, int dy, bool mirrorH, bool mirrorV) {
     int16_t left = static_cast<int16_t>(dx);
     int16_t down = static_cast<int16_t>(dy);
     // Wholly off screen: nothing is drawn. Touching an edge still draws.
-    if (left > screenWidth || down > screenHeight || left + (sx2 - sx1) < 0 ||
-        down + (sy2 - sy1) < 0) {
+    if (left > screenWidth || down > screenHeight || left + (sx2 - sx1) < 0 || down + (sy2 - sy1) < 0) {
         return;
     }
     if (texture_ == 0) {
@@ -314,22 +303,20 @@ void KGraphic::BlitAlpha(float sx1, float sy1, float sx2, float sy2, int dx, int
                                        blendDestination_, sx1, sy1, sx2, sy2, dx, dy, mirrorH, mirrorV));
 }
 
-void KGraphic::BlitTransformed(float sx1, float sy1, float sx2, float sy2, int dx, int dy,
-                               float angle, float zoom, float alpha, bool mirrorH, bool mirrorV) {
+void KGraphic::BlitTransformed(float sx1, float sy1, float sx2, float sy2, int dx, int dy, float angle, float zoom,
+                               float alpha, bool mirrorH, bool mirrorV) {
     if (zoom == 0 || alpha <= 0 || texture_ == 0) {
         return;
     }
-    FrameCommand command =
-        CopyCommand(FrameCommandKind::BlitTransformed, texture_, textureSide_, blendSource_,
-                    blendDestination_, sx1, sy1, sx2, sy2, dx, dy, mirrorH, mirrorV);
+    FrameCommand command = CopyCommand(FrameCommandKind::BlitTransformed, texture_, textureSide_, blendSource_,
+                                       blendDestination_, sx1, sy1, sx2, sy2, dx, dy, mirrorH, mirrorV);
     command.value[4] = angle;
     command.value[5] = zoom;
     command.value[6] = alpha;
     KFrameRecorder::Record(command);
 }
 
-void KGraphic::FillRect(float x1, float y1, float x2, float y2, float red, float green, float blue,
-                        float alpha) {
+void KGraphic::FillRect(float x1, float y1, float x2, float y2, float red, float green, float blue, float alpha) {
     FrameCommand command{};
     command.kind = FrameCommandKind::FillRect;
     command.value[0] = x1;

@@ -16,8 +16,8 @@ public:
     // Loads a TGA (path contains ".tga") or any other picture through the platform's
     // decoder into a new texture; false, with an error box, on any failure.
     bool LoadPicture(const char* path, bool alpha, bool keepPixels, bool sizedFormat);
-    void FreePicture();                  // safe to call again
-    void SetBlendMode(bool mode);        // true: ordinary alpha blending
+    void FreePicture();            // safe to call again
+    void SetBlendMode(bool mode);  // true: ordinary alpha blending
     float GetWidth() const { return width_; }
     float GetHeight() const { return height_; }
     float GetTextureSide() const { return textureSide_; }
@@ -31,23 +31,20 @@ public:
     static int GetScreenHeight();
     // Begins a frame's drawing: projection of the screen in pixels, optional clear.
     static void SetView(float x, float y, float angle, float zoom, bool clear);
-    static void ResetView();             // SetView(0, 0, 0, 1, false)
+    static void ResetView();  // SetView(0, 0, 0, 1, false)
 
     // --- Drawing -------------------------------------------------------------------
     // Opaque copy of the source rectangle to (dx, dy), no scaling.
-    void Blit(float sx1, float sy1, float sx2, float sy2, int dx, int dy,
-              bool mirrorH = false, bool mirrorV = false);
+    void Blit(float sx1, float sy1, float sx2, float sy2, int dx, int dy, bool mirrorH = false, bool mirrorV = false);
     // Blended copy; skipped when wholly off screen.
-    void BlitAlpha(float sx1, float sy1, float sx2, float sy2, int dx, int dy,
-                   bool mirrorH = false, bool mirrorV = false);
+    void BlitAlpha(float sx1, float sy1, float sx2, float sy2, int dx, int dy, bool mirrorH = false,
+                   bool mirrorV = false);
     // Blended copy turned (degrees, counter-clockwise) and zoomed about the centre of
     // its destination rectangle and faded by alpha.
-    void BlitTransformed(float sx1, float sy1, float sx2, float sy2, int dx, int dy,
-                         float angle, float zoom, float alpha,
-                         bool mirrorH = false, bool mirrorV = false);
+    void BlitTransformed(float sx1, float sy1, float sx2, float sy2, int dx, int dy, float angle, float zoom,
+                         float alpha, bool mirrorH = false, bool mirrorV = false);
     // Untextured rectangle: opaque at alpha 1, otherwise added to the screen.
-    static void FillRect(float x1, float y1, float x2, float y2,
-                         float red, float green, float blue, float alpha);
+    static void FillRect(float x1, float y1, float x2, float y2, float red, float green, float blue, float alpha);
     // Makes this picture a copy of the frame being drawn.
     bool GrabScreen();
 

@@ -85,9 +85,7 @@ void KSample::Play() {
     }
 }
 
-bool KSample::IsPlaying() const {
-    return Platform::ChannelIsPlaying(channel_);
-}
+bool KSample::IsPlaying() const { return Platform::ChannelIsPlaying(channel_); }
 
 void KSample::SetVolume(int volume) {
     // Channel 0 is the mixer's first channel, not a failed play; a never-played
@@ -95,6 +93,4 @@ void KSample::SetVolume(int volume) {
     Platform::ChannelSetVolume(channel_, std::clamp(volume, 0, kMaxVolume));
 }
 
-int KSample::GetLiveCount() {
-    return liveSamples;
-}
+int KSample::GetLiveCount() { return liveSamples; }

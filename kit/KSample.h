@@ -15,7 +15,7 @@ public:
     void SetVolume(int volume);                // 0..100 on the last playback; above 100 is clamped
     int GetChannel() const { return channel_; }
     const std::string& GetLastError() const { return lastError_; }
-    static int GetLiveCount();                 // samples alive in the process
+    static int GetLiveCount();  // samples alive in the process
 
 private:
     void InitAudio();

@@ -39,8 +39,8 @@ void WaitFrameInterval(uint32_t sinceMs) {
         if (elapsedMs >= KScreen::kFrameIntervalMs) {
             return;
         }
-        const uint64_t remainingUs = (KScreen::kFrameIntervalMs - elapsedMs) * kMicrosecondsPerMs -
-                                     microseconds % kMicrosecondsPerMs;
+        const uint64_t remainingUs =
+            (KScreen::kFrameIntervalMs - elapsedMs) * kMicrosecondsPerMs - microseconds % kMicrosecondsPerMs;
         if (remainingUs > kSpinMarginUs) {
             Platform::SleepMicroseconds(static_cast<uint32_t>(remainingUs - kSpinMarginUs));
         } else {
@@ -63,12 +63,10 @@ KScreen::~KScreen() {
     quitRequested = true;
 }
 
-void KScreen::SetWindowScale(int scale) {
-    Platform::SetWindowScale(scale);
-}
+void KScreen::SetWindowScale(int scale) { Platform::SetWindowScale(scale); }
 
-bool KScreen::CreateGameWindow(int width, int height, int /*bitsPerPixel*/, bool windowed,
-                               const char* title, const char* iconPath) {
+bool KScreen::CreateGameWindow(int width, int height, int /*bitsPerPixel*/, bool windowed, const char* title,
+                               const char* iconPath) {
     bool glReady = false;
     if (!Platform::OpenWindow(width, height, windowed, title, iconPath, glReady)) {
         return false;
@@ -114,13 +112,9 @@ void KScreen::Flip(bool waitWhileInactive) {
     }
 }
 
-bool KScreen::IsQuitRequested() {
-    return quitRequested;
-}
+bool KScreen::IsQuitRequested() { return quitRequested; }
 
-void KScreen::RequestQuit() {
-    quitRequested = true;
-}
+void KScreen::RequestQuit() { quitRequested = true; }
 
 void KScreen::ProcessMessages() {
     if (Platform::PumpOneEvent() == Platform::PumpResult::Quit) {
@@ -128,6 +122,4 @@ void KScreen::ProcessMessages() {
     }
 }
 
-void* KScreen::GetWindowHandle() {
-    return Platform::WindowHandle();
-}
+void* KScreen::GetWindowHandle() { return Platform::WindowHandle(); }

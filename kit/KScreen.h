@@ -22,8 +22,8 @@ public:
     // Presents the frame, handles one event, keeps 14 ms between presents and,
     // when asked, waits while the window is in the background.
     static void Flip(bool waitWhileInactive);
-    static bool IsQuitRequested();            // the quit flag; never cleared once set
-    static void RequestQuit();                // sets the quit flag
-    static void ProcessMessages();            // handles at most one pending event
-    static void* GetWindowHandle();           // owner of the error boxes; null before the window
+    static bool IsQuitRequested();   // the quit flag; never cleared once set
+    static void RequestQuit();       // sets the quit flag
+    static void ProcessMessages();   // handles at most one pending event
+    static void* GetWindowHandle();  // owner of the error boxes; null before the window
 };

@@ -128,17 +128,11 @@ const char* KSystem::MakeStartFolderPath(const char* name) {
     return userPathResult;
 }
 
-void KSystem::ErrorBox(const char* caption, const char* text) {
-    Platform::ShowMessageBox(caption, text);
-}
+void KSystem::ErrorBox(const char* caption, const char* text) { Platform::ShowMessageBox(caption, text); }
 
-uint32_t KSystem::GetMilliseconds() {
-    return Platform::Ticks();
-}
+uint32_t KSystem::GetMilliseconds() { return Platform::Ticks(); }
 
-void KSystem::InitPreciseTimer() {
-    counterFrequency = Platform::PerformanceFrequency();
-}
+void KSystem::InitPreciseTimer() { counterFrequency = Platform::PerformanceFrequency(); }
 
 uint32_t KSystem::GetPreciseMilliseconds() {
     if (counterFrequency == 0) {
@@ -149,6 +143,4 @@ uint32_t KSystem::GetPreciseMilliseconds() {
     return static_cast<uint32_t>(scaled / counterFrequency);
 }
 
-bool KSystem::OpenLink(const char* target) {
-    return target != nullptr && Platform::OpenWithDefaultHandler(target);
-}
+bool KSystem::OpenLink(const char* target) { return target != nullptr && Platform::OpenWithDefaultHandler(target); }

@@ -11,7 +11,7 @@ public:
     // beside the program; installed, the read-only data comes from the installed data
     // folder and the player's files go to the per-user folder (~/.local/share/zirp).
     static void FindProgramFolder();
-    static bool IsInstalled();                      // the player's files are per-user
+    static bool IsInstalled();  // the player's files are per-user
     // DATA/name for the game's own read-only files, with backslashes turned into
     // slashes; one shared buffer that the next call overwrites.
     static const char* MakePath(const char* name);
@@ -24,9 +24,9 @@ public:
     // MakeUserPath's buffer.
     static const char* MakeStartFolderPath(const char* name);
     static void ErrorBox(const char* caption, const char* text);  // modal, OK only
-    static uint32_t GetMilliseconds();              // tick count
+    static uint32_t GetMilliseconds();                            // tick count
     static void InitPreciseTimer();
-    static uint32_t GetPreciseMilliseconds();       // counter x 1000 / frequency, mod 2^32
+    static uint32_t GetPreciseMilliseconds();  // counter x 1000 / frequency, mod 2^32
     // Default handler, no shell; false when no handler could open it.
     static bool OpenLink(const char* target);
 };

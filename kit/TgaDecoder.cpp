@@ -30,7 +30,8 @@ TgaDecodeResult DecodeTga(const uint8_t* bytes, size_t size, DecodedPicture& pic
     if (bits < 24) return TgaDecodeResult::UnsupportedDepth;
     if (width > kMaxPictureSide || height > kMaxPictureSide) return TgaDecodeResult::TooLarge;
     const uint64_t bytesPerPixel = uint64_t(bits / 8);
-    if (size - kHeaderBytes < uint64_t(width) * uint64_t(height) * bytesPerPixel) return TgaDecodeResult::DataIncomplete;
+    if (size - kHeaderBytes < uint64_t(width) * uint64_t(height) * bytesPerPixel)
+        return TgaDecodeResult::DataIncomplete;
 
     picture.width = width;
     picture.height = height;

@@ -43,6 +43,6 @@ void DrawRedealBanner() {
     }
     if (!PlayAssets::atlas) return;
     const KRect& r = kRedealBannerAtlasRect;
-    PlayAssets::atlas->BlitTransformed(r.x1, r.y1, r.x2, r.y2, kRedealBannerXPx, kRedealBannerYPx,
-                                       bannerAngle, bannerScale, bannerAlpha);
+    PlayAssets::atlas->BlitTransformed(r.x1, r.y1, r.x2, r.y2, kRedealBannerXPx, kRedealBannerYPx, bannerAngle,
+                                       bannerScale, bannerAlpha);
 }

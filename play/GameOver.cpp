@@ -23,7 +23,7 @@ constexpr float kConfirmedFadePerFrame = 0.1f;
 constexpr int32_t kLastCursorPos = kNameMaxChars - 1;
 constexpr int32_t kCursorHiddenFrames = 35;
 constexpr int32_t kCursorCycleFrames = 70;
-constexpr int kCursorGapPx = 1;    // between the name's advance and the cursor block
+constexpr int kCursorGapPx = 1;  // between the name's advance and the cursor block
 constexpr int kCursorWidthPx = 6;
 constexpr int kCursorHeightPx = 9;
 
@@ -92,8 +92,7 @@ void ConfirmName() {
 void RunNameKeys() {
     char character = 0;
     switch (ReadNameKey(character)) {
-        case NameKey::None:
-            break;
+        case NameKey::None: break;
         case NameKey::Character:
             TypeCharacter(character);
             WaitForNameKeysUp();

@@ -7,7 +7,7 @@
 
 namespace {
 struct ScoreRow {
-    int nameY;   // the name's top; the value stands one pixel higher
+    int nameY;  // the name's top; the value stands one pixel higher
 };
 // Three groups of three, difficulty 0 at the top.
 constexpr ScoreRow kRows[kHighScoreEntries] = {

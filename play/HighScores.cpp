@@ -37,12 +37,18 @@ constexpr BuiltInScores kBuiltIn[kGameModeCount] = {
 
 // In GameMode order.
 constexpr const char* kFileNames[kGameModeCount] = {
-    "data\\s60", "data\\s5mn", "data\\smil", "data\\srelx",
+    "data\\s60",
+    "data\\s5mn",
+    "data\\smil",
+    "data\\srelx",
 };
 
 // The order in which the tables meet their files.
 constexpr GameMode kFileOrder[kGameModeCount] = {
-    GameMode::OneMinute, GameMode::FiveMinutes, GameMode::Relaxed, GameMode::Million,
+    GameMode::OneMinute,
+    GameMode::FiveMinutes,
+    GameMode::Relaxed,
+    GameMode::Million,
 };
 
 constexpr HighScoreTable MakeTable(const BuiltInScores& scores, bool defaults) {
@@ -102,18 +108,24 @@ void DecodeRecord(const uint8_t* record, HighScoreEntry& entry) {
 }  // namespace
 
 const HighScoreTable initialHighScores[kGameModeCount] = {
-    MakeTable(kBuiltIn[0], false), MakeTable(kBuiltIn[1], false),
-    MakeTable(kBuiltIn[2], false), MakeTable(kBuiltIn[3], false),
+    MakeTable(kBuiltIn[0], false),
+    MakeTable(kBuiltIn[1], false),
+    MakeTable(kBuiltIn[2], false),
+    MakeTable(kBuiltIn[3], false),
 };
 
 HighScoreTable highScoreTables[kGameModeCount] = {
-    MakeTable(kBuiltIn[0], false), MakeTable(kBuiltIn[1], false),
-    MakeTable(kBuiltIn[2], false), MakeTable(kBuiltIn[3], false),
+    MakeTable(kBuiltIn[0], false),
+    MakeTable(kBuiltIn[1], false),
+    MakeTable(kBuiltIn[2], false),
+    MakeTable(kBuiltIn[3], false),
 };
 
 const HighScoreTable defaultHighScores[kGameModeCount] = {
-    MakeTable(kBuiltIn[0], true), MakeTable(kBuiltIn[1], true),
-    MakeTable(kBuiltIn[2], true), MakeTable(kBuiltIn[3], true),
+    MakeTable(kBuiltIn[0], true),
+    MakeTable(kBuiltIn[1], true),
+    MakeTable(kBuiltIn[2], true),
+    MakeTable(kBuiltIn[3], true),
 };
 
 const char* HighScoreFileName(GameMode mode) { return kFileNames[ModeIndex(mode)]; }
@@ -127,7 +139,8 @@ void DecodeHighScoreTable(const uint8_t* bytes, size_t size, HighScoreTable& tab
 
 bool LoadHighScoreFile(HighScoreTable& table, const char* fileName) {
     std::vector<uint8_t> bytes;
-    if (ReadGameFile(KSystem::MakeUserPath(fileName), kHighScoreFileBytes, false, bytes) != FileReadStatus::Ok) return false;
+    if (ReadGameFile(KSystem::MakeUserPath(fileName), kHighScoreFileBytes, false, bytes) != FileReadStatus::Ok)
+        return false;
     DecodeHighScoreTable(bytes.data(), bytes.size(), table);
     return true;
 }

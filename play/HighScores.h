@@ -8,9 +8,9 @@
 #include "play/PlayState.h"
 #include "shell/Prefs.h"
 
-constexpr int kHighScoreNameBytes = 32;    // zero-terminated when there is room
-constexpr int kHighScoreEntryBytes = 36;   // name, then a little-endian 32-bit score
-constexpr int kHighScorePlaces = 3;        // places per difficulty
+constexpr int kHighScoreNameBytes = 32;                                 // zero-terminated when there is room
+constexpr int kHighScoreEntryBytes = 36;                                // name, then a little-endian 32-bit score
+constexpr int kHighScorePlaces = 3;                                     // places per difficulty
 constexpr int kHighScoreEntries = kHighScorePlaces * kDifficultyCount;  // 9: 3d..3d+2 are difficulty d
 constexpr int kHighScoreFileBytes = kHighScoreEntries * kHighScoreEntryBytes;  // 324
 
@@ -42,7 +42,7 @@ void DecodeHighScoreTable(const uint8_t* bytes, size_t size, HighScoreTable& tab
 // Writes the 324 bytes through a temporary file renamed over the old one; false,
 // with the old file as it was, when any step fails.
 bool SaveHighScoreFile(const HighScoreTable& table, const char* fileName);
-void ResetHighScores();                        // the built-in defaults over every live table
+void ResetHighScores();  // the built-in defaults over every live table
 
 // --- Ranking ---------------------------------------------------------------------------
 // Whether PlayState::result earns a place at Prefs::difficulty in the mode's table.

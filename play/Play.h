@@ -23,7 +23,7 @@ void FreePlayAssets();  // destroys them all and clears the handles
 // Moves the clock by the play time since its last call (nothing while paused), makes
 // at most one step a second, ends the game by the mode's rule, then draws the clock.
 void UpdateClock(GameMode mode, bool advance);
-void DrawScore();                   // the score under the board
+void DrawScore();                     // the score under the board
 void DrawModeCaption(GameMode mode);  // the mode's name at the top left
 
 // --- Game over -------------------------------------------------------------------------

@@ -134,7 +134,7 @@ void PlayGame(GameMode mode) {
     LoadFirstPlayAssets(mode);
     TransitionToGame();
     LoadRemainingPlayAssets();
-    NewBoard(true);  // the score and the leave request start afresh here
+    NewBoard(true);    // the score and the leave request start afresh here
     ResetClock(mode);  // again: the deal's own time is no play
 
     while (!KScreen::IsQuitRequested()) {

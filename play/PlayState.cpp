@@ -25,7 +25,7 @@ uint32_t lastClockMs = 0;
 namespace {
 // Clock at the start of each mode, in GameMode order.
 constexpr int32_t kClockStart[kGameModeCount] = {60, 300, 0, 0};
-}
+}  // namespace
 
 void ResetPlayState() {
     using namespace PlayState;

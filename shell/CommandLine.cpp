@@ -50,8 +50,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             return Refused("unknown option '" + option + "'");
         }
         if (!ReadScale(scaleText, result.windowScale))
-            return Refused("--scale takes a whole number from 1 to " + std::to_string(kLargestWindowScale) +
-                           ", not '" + (scaleText ? scaleText : "") + "'");
+            return Refused("--scale takes a whole number from 1 to " + std::to_string(kLargestWindowScale) + ", not '" +
+                           (scaleText ? scaleText : "") + "'");
     }
     return result;
 }
@@ -74,14 +74,9 @@ std::string VersionText() { return std::string("zirp ") + ZIRP_VERSION + "\n"; }
 
 int AnswerCommandLine(const CommandLine& commandLine) {
     switch (commandLine.action) {
-        case CommandLine::Action::Play:
-            return -1;
-        case CommandLine::Action::ShowHelp:
-            std::fputs(UsageText().c_str(), stdout);
-            return 0;
-        case CommandLine::Action::ShowVersion:
-            std::fputs(VersionText().c_str(), stdout);
-            return 0;
+        case CommandLine::Action::Play: return -1;
+        case CommandLine::Action::ShowHelp: std::fputs(UsageText().c_str(), stdout); return 0;
+        case CommandLine::Action::ShowVersion: std::fputs(VersionText().c_str(), stdout); return 0;
         case CommandLine::Action::Refuse:
             std::fprintf(stderr, "zirp: %s\n%s", commandLine.problem.c_str(), UsageText().c_str());
             return 2;

@@ -1,6 +1,6 @@
 // Every picture and sound beside the program, named once: the game loads and frees
-// them by these names, the art generator writes them and the art tests check them. Names are spelled as the game passes them to
-// KSystem::MakePath, with backslashes; ProgramFilePath gives the slashed form.
+// them by these names, the art generator writes them and the art tests check them. Names are spelled as the game passes
+// them to KSystem::MakePath, with backslashes; ProgramFilePath gives the slashed form.
 #pragma once
 
 #include <string>
@@ -37,7 +37,7 @@ inline constexpr const char* kCrossOverlay = "data\\xzap.tga";
 inline constexpr const char* kQuestionOverlay = "data\\question.tga";
 // The sounds, in SoundId order.
 inline constexpr const char* kSounds[kSoundCount] = {
-    "data\\audio\\click.wav", "data\\audio\\good.wav",    "data\\audio\\zirp.wav", "data\\audio\\hint.wav",
+    "data\\audio\\click.wav",  "data\\audio\\good.wav",    "data\\audio\\zirp.wav", "data\\audio\\hint.wav",
     "data\\audio\\nohint.wav", "data\\audio\\thunder.wav", "data\\audio\\bomb.wav", "data\\audio\\lifeup.wav",
 };
 // The start-up dialog's pictures and the window icon.
@@ -46,14 +46,14 @@ inline constexpr const char* kDialogParts = "resources\\dialogparts.bmp";  // co
 // The face's 160 x 120 picture on its own: shipped, though the dialog shows it as
 // part of the face.
 inline constexpr const char* kDialogPicture = "resources\\dialog.bmp";
-inline constexpr const char* kIcon = "resources\\icon.bmp";                // 64 x 64, 32-bit with alpha
+inline constexpr const char* kIcon = "resources\\icon.bmp";  // 64 x 64, 32-bit with alpha
 
 // Every picture above, for the checks of the art.
 inline constexpr const char* kPictures[] = {
-    kMenuSheet, kPlayAtlas, kCredits, kGems[0], kGems[1], kGems[2], kGems[3], kGems[4], kGems[5], kGems[6],
-    kSelectionFrame, kBombOverlay, kRowOverlay, kColumnOverlay, kCrossOverlay, kQuestionOverlay, kClockFont,
-    kScoreFont, kMenuFont, kGameOver, kNameEntry, kNameEntryRelaxed, kMouseCursor, kLoading, kDialogPicture,
-    kDialogFace, kDialogParts,
+    kMenuSheet,        kPlayAtlas,       kCredits,   kGems[0],        kGems[1],     kGems[2],     kGems[3],
+    kGems[4],          kGems[5],         kGems[6],   kSelectionFrame, kBombOverlay, kRowOverlay,  kColumnOverlay,
+    kCrossOverlay,     kQuestionOverlay, kClockFont, kScoreFont,      kMenuFont,    kGameOver,    kNameEntry,
+    kNameEntryRelaxed, kMouseCursor,     kLoading,   kDialogPicture,  kDialogFace,  kDialogParts,
 };
 static_assert(kGemKindCount == 7, "kPictures lists every gem picture");
 

@@ -9,7 +9,7 @@ inline constexpr int kDialogWidthPx = 376;
 inline constexpr int kDialogHeightPx = 212;
 inline constexpr const char* kDialogCaption = "Welcome to Zirp !";
 
-inline constexpr KRect kDialogPictureRect = {12, 14, 172, 134};  // the 160 x 120 picture
+inline constexpr KRect kDialogPictureRect = {12, 14, 172, 134};     // the 160 x 120 picture
 inline constexpr KRect kDialogCheckBoxRect = {184, 118, 364, 146};  // box and its label
 inline constexpr KRect kDialogWebLineRect = {12, 140, 172, 162};
 

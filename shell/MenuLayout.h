@@ -10,7 +10,13 @@
 
 enum class MenuPage : int32_t { Setup = 0, Panel = 1, Options = 2, Scores = 3, Credits = 4, Quitting = 5 };
 enum class MenuResult : int32_t {
-    None = 0, Play = 1, PanelPage = 2, CreditsPage = 3, OptionsPage = 4, ScoresPage = 5, Quit = 10,
+    None = 0,
+    Play = 1,
+    PanelPage = 2,
+    CreditsPage = 3,
+    OptionsPage = 4,
+    ScoresPage = 5,
+    Quit = 10,
 };
 
 struct MenuItem {
@@ -42,11 +48,16 @@ inline constexpr int kSetupPageYPx = 138;
 
 // Mode rows in GameMode order, inclusive.
 inline constexpr KRect kModeRows[] = {
-    {105, 138, 360, 176}, {105, 190, 360, 229}, {105, 242, 360, 280}, {105, 295, 360, 334},
+    {105, 138, 360, 176},
+    {105, 190, 360, 229},
+    {105, 242, 360, 280},
+    {105, 295, 360, 334},
 };
 // Difficulty boxes 0..2, inclusive.
 inline constexpr KRect kDifficultyBoxes[] = {
-    {131, 359, 188, 385}, {198, 359, 280, 385}, {293, 359, 345, 385},
+    {131, 359, 188, 385},
+    {198, 359, 280, 385},
+    {293, 359, 345, 385},
 };
 
 struct SheetMark {
@@ -72,21 +83,21 @@ inline constexpr SheetMark kPanelPage = {{641, 0, 973, 357}, 67, 84};
 
 // --- Options page ------------------------------------------------------------------------
 inline constexpr SheetMark kOptionsPage = {{641, 706, 971, 980}, 67, 86};
-inline constexpr KRect kSliderHotSpot = {172, 227, 195, 337};   // strict
-inline constexpr int kSliderTopYPx = 227;                         // sliderPos = y - 227
-inline constexpr int kSliderMaxPos = 110;                       // volume = 110 - sliderPos
-inline constexpr KRect kKnobSheetRect = {582, 979, 598, 994};   // 16 x 15
+inline constexpr KRect kSliderHotSpot = {172, 227, 195, 337};  // strict
+inline constexpr int kSliderTopYPx = 227;                      // sliderPos = y - 227
+inline constexpr int kSliderMaxPos = 110;                      // volume = 110 - sliderPos
+inline constexpr KRect kKnobSheetRect = {582, 979, 598, 994};  // 16 x 15
 inline constexpr int kKnobXPx = 176;
-inline constexpr int kKnobYAbovePosPx = 217;                      // knob y = sliderPos + 217
-inline constexpr KRect kResetHotSpot = {101, 149, 316, 176};    // strict
+inline constexpr int kKnobYAbovePosPx = 217;                  // knob y = sliderPos + 217
+inline constexpr KRect kResetHotSpot = {101, 149, 316, 176};  // strict
 inline constexpr SheetMark kResetLit = {{679, 997, 892, 1023}, 105, 137};
 
 // --- High-score page --------------------------------------------------------------------
 inline constexpr SheetMark kScoresPage = {{640, 385, 960, 696}, 68, 113};
 struct ScoreTab {
-    KRect rect;       // screen, inclusive
-    KRect litSheet;   // lit form on the sheet
-    int x, y;         // where the lit form is drawn
+    KRect rect;      // screen, inclusive
+    KRect litSheet;  // lit form on the sheet
+    int x, y;        // where the lit form is drawn
 };
 // In GameMode order; the lit form is the tab's columns moved 572 to the right.
 inline constexpr ScoreTab kScoreTabs[] = {
@@ -100,8 +111,8 @@ inline constexpr ScoreTab kScoreTabs[] = {
 inline constexpr int kCreditsSourceXPx = 8;  // the picture's first 8 columns are not shown
 inline constexpr int kCreditsXPx = 73;
 inline constexpr int kCreditsYPx = 129;
-inline constexpr KRect kWebLinkHotSpot = {161, 315, 343, 399};   // strict
-inline constexpr KRect kMailLinkHotSpot = {80, 190, 260, 227};   // strict
+inline constexpr KRect kWebLinkHotSpot = {161, 315, 343, 399};  // strict
+inline constexpr KRect kMailLinkHotSpot = {80, 190, 260, 227};  // strict
 
 // The maker's addresses, until the game has a home of its own.
 inline constexpr const char* kMakerWebAddress = "https://zirp.example.org/";

@@ -67,8 +67,8 @@ void RunOptionsPage(int x, int y, bool button) {
     if (sliderPos == kSliderUnset) sliderPos = kSliderMaxPos - Prefs::volume;
     if (button && kSliderHotSpot.ContainsStrict(x, y)) sliderPos = y - kSliderTopYPx;
     if (menuPicture) {
-        menuPicture->BlitAlpha(kKnobSheetRect.x1, kKnobSheetRect.y1, kKnobSheetRect.x2, kKnobSheetRect.y2,
-                               kKnobXPx, sliderPos + kKnobYAbovePosPx);
+        menuPicture->BlitAlpha(kKnobSheetRect.x1, kKnobSheetRect.y1, kKnobSheetRect.x2, kKnobSheetRect.y2, kKnobXPx,
+                               sliderPos + kKnobYAbovePosPx);
     }
     int volume = kSliderMaxPos - sliderPos;
     if (volume < kVolumeSilentBelow) volume = 0;
@@ -101,8 +101,8 @@ void RunScoresPage(int x, int y, bool button) {
 
 void RunCreditsPage(int x, int y, bool button) {
     if (creditsPicture) {
-        creditsPicture->Blit(kCreditsSourceXPx, 0, creditsPicture->GetWidth(), creditsPicture->GetHeight(),
-                             kCreditsXPx, kCreditsYPx);
+        creditsPicture->Blit(kCreditsSourceXPx, 0, creditsPicture->GetWidth(), creditsPicture->GetHeight(), kCreditsXPx,
+                             kCreditsYPx);
     }
     if (!button) return;
     if (kWebLinkHotSpot.ContainsStrict(x, y)) {

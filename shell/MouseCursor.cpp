@@ -22,8 +22,8 @@ void DrawMouseCursor() {
         }
         KGraphic::ResetView();
         if (cursorPicture) {
-            cursorPicture->BlitAlpha(0, 0, cursorPicture->GetWidth(), cursorPicture->GetHeight(),
-                                     x - kHotSpotPx, y - kHotSpotPx);
+            cursorPicture->BlitAlpha(0, 0, cursorPicture->GetWidth(), cursorPicture->GetHeight(), x - kHotSpotPx,
+                                     y - kHotSpotPx);
         }
     } else if (cursorHidden) {
         KControls::ShowMouseCursor();

@@ -37,9 +37,7 @@ constexpr PrefsField kPrefsFields[] = {
     {&Prefs::scoreTab, 12, 0, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()},
 };
 
-int32_t Clamp(int32_t value, int32_t low, int32_t high) {
-    return value < low ? low : value > high ? high : value;
-}
+int32_t Clamp(int32_t value, int32_t low, int32_t high) { return value < low ? low : value > high ? high : value; }
 
 // The settings as the file holds them.
 void EncodePrefs(uint8_t (&bytes)[kPrefsBytes]) {
@@ -92,9 +90,7 @@ void LoadWindowMode() {
     DecodeWindowMode(bytes.data(), bytes.size());
 }
 
-void SaveWindowMode() {
-    SaveWholeFile(KSystem::MakeStartFolderPath(kWindowModeFile), &windowed, 1, kTemporarySuffix);
-}
+void SaveWindowMode() { SaveWholeFile(KSystem::MakeStartFolderPath(kWindowModeFile), &windowed, 1, kTemporarySuffix); }
 
 void ResetPrefs() {
     for (const PrefsField& field : kPrefsFields) *field.value = field.byDefault;

@@ -17,11 +17,11 @@ extern int32_t scoreTab;    // GameMode whose table the high-score page shows
 
 extern uint8_t windowed;  // 0 full screen, anything else windowed
 
-void LoadPrefs();        // prefs.raw among the player's files
-void SavePrefs();        // written whole through a temporary file
-void LoadWindowMode();   // fullscreen.stt in the folder the game started from
+void LoadPrefs();       // prefs.raw among the player's files
+void SavePrefs();       // written whole through a temporary file
+void LoadWindowMode();  // fullscreen.stt in the folder the game started from
 void SaveWindowMode();
-void ResetPrefs();       // every setting back to its default
+void ResetPrefs();  // every setting back to its default
 // The files' bytes over the settings, as the loads apply them (no file touched).
 void DecodePrefs(const uint8_t* bytes, size_t size);       // up to 16 bytes, values clamped
 void DecodeWindowMode(const uint8_t* bytes, size_t size);  // the first byte, if any

@@ -12,7 +12,7 @@ enum class SoundLevel { Double, Full, Half, Quarter };
 
 extern KSample* soundSet[kSoundCount];
 
-void LoadSoundSet();   // every sample, in SoundId order
+void LoadSoundSet();  // every sample, in SoundId order
 void FreeSoundSet();
 void PlaySound(SoundId id, SoundLevel level);
 bool IsSoundPlaying(SoundId id);

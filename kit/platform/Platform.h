@@ -19,8 +19,7 @@ namespace Platform {
 // glContextReady tells whether GL drawing is possible.
 // iconPath names a BMP file for the window's icon; null, or a file that does not
 // load, keeps the system's icon.
-bool OpenWindow(int width, int height, bool windowed, const char* title, const char* iconPath,
-                bool& glContextReady);
+bool OpenWindow(int width, int height, bool windowed, const char* title, const char* iconPath, bool& glContextReady);
 // For the next OpenWindow: the whole-number scale of a windowed frame (0: the
 // largest that fits the desktop; 1: the frame's own size).
 void SetWindowScale(int scale);
@@ -81,12 +80,12 @@ int StepCursorCounter(bool show);
 
 // --- Clocks -----------------------------------------------------------------------
 
-uint32_t Ticks();                  // milliseconds since start, wraps at 2^32
-uint64_t PerformanceCounter();     // high-resolution ticks
-uint64_t PerformanceFrequency();   // ticks per second, 0 when unavailable
+uint32_t Ticks();                 // milliseconds since start, wraps at 2^32
+uint64_t PerformanceCounter();    // high-resolution ticks
+uint64_t PerformanceFrequency();  // ticks per second, 0 when unavailable
 void SleepMilliseconds(uint32_t milliseconds);
 void SleepMicroseconds(uint32_t microseconds);
-void SpinPause();                  // one turn of a busy wait
+void SpinPause();  // one turn of a busy wait
 
 // --- Services -----------------------------------------------------------------------
 
@@ -125,8 +124,7 @@ void ChannelSetVolume(int channel, int volume);
 
 // Decodes a BMP file into 24-bit blue-green-red pixels, bottom row first, no row
 // padding. On failure returns false and sets failure to the message for the player.
-bool DecodeBmp(const char* path, std::vector<uint8_t>& pixels, int& width, int& height,
-               const char*& failure);
+bool DecodeBmp(const char* path, std::vector<uint8_t>& pixels, int& width, int& height, const char*& failure);
 
 // --- Start-up dialog -------------------------------------------------------------------------
 

@@ -34,13 +34,18 @@ Picture ReadTga(const std::string& path) {
     if ((bits != 24 && bits != 32) || (b[17] & 0x20)) return p;  // only bottom-up true colour
     size_t bpp = size_t(bits / 8), start = 18 + b[0];
     if (b.size() < start + size_t(w) * h * bpp) return p;
-    p.width = w; p.height = h; p.bits = bits;
+    p.width = w;
+    p.height = h;
+    p.bits = bits;
     p.rgba.resize(size_t(w) * h * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const uint8_t* s = &b[start + (size_t(h - 1 - y) * w + x) * bpp];
             uint8_t* d = &p.rgba[(size_t(y) * w + x) * 4];
-            d[0] = s[2]; d[1] = s[1]; d[2] = s[0]; d[3] = bpp == 4 ? s[3] : 255;
+            d[0] = s[2];
+            d[1] = s[1];
+            d[2] = s[0];
+            d[3] = bpp == 4 ? s[3] : 255;
         }
     return p;
 }
@@ -56,13 +61,18 @@ Picture ReadBmp(const std::string& path) {
     if (bits == 32 && (compression != 3 || header < 108 || Le(b, 54 + 12, 4) != 0xff000000u)) return p;
     size_t row = (size_t(w) * (bits / 8) + 3) / 4 * 4;
     if (b.size() < offset + row * h) return p;
-    p.width = w; p.height = h; p.bits = bits;
+    p.width = w;
+    p.height = h;
+    p.bits = bits;
     p.rgba.resize(size_t(w) * h * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const uint8_t* s = &b[offset + size_t(h - 1 - y) * row + size_t(x) * (bits / 8)];
             uint8_t* d = &p.rgba[(size_t(y) * w + x) * 4];
-            d[0] = s[2]; d[1] = s[1]; d[2] = s[0]; d[3] = bits == 32 ? s[3] : 255;
+            d[0] = s[2];
+            d[1] = s[1];
+            d[2] = s[0];
+            d[3] = bits == 32 ? s[3] : 255;
         }
     return p;
 }
@@ -81,7 +91,9 @@ double LumaSpread(const Picture& p, const KRect& r) {
         for (int x = r.x1; x < r.x2; ++x) {
             const uint8_t* c = p.At(x, y);
             double l = (0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2]) * c[3] / 255.0;
-            sum += l; sq += l * l; ++n;
+            sum += l;
+            sq += l * l;
+            ++n;
         }
     double mean = sum / n;
     return std::sqrt(std::max(0.0, sq / n - mean * mean));
@@ -91,7 +103,8 @@ double MeanDifference(const Picture& p, const KRect& a, const KRect& b) {
     double sum = 0;
     for (int y = 0; y < a.Height(); ++y)
         for (int x = 0; x < a.Width(); ++x)
-            for (int k = 0; k < 4; ++k) sum += std::abs(int(p.At(a.x1 + x, a.y1 + y)[k]) - int(p.At(b.x1 + x, b.y1 + y)[k]));
+            for (int k = 0; k < 4; ++k)
+                sum += std::abs(int(p.At(a.x1 + x, a.y1 + y)[k]) - int(p.At(b.x1 + x, b.y1 + y)[k]));
     return sum / (4.0 * a.Width() * a.Height());
 }
 
@@ -104,8 +117,10 @@ Wav ReadWav(const std::string& path) {
         uint32_t size = Le(b, at + 4, 4);
         if (at + 8 + size > b.size()) break;
         if (!std::memcmp(b.data() + at, "fmt ", 4) && size >= 16) {
-            w.format = int(Le(b, at + 8, 2)); w.channels = int(Le(b, at + 10, 2));
-            w.rate = int(Le(b, at + 12, 4)); w.bits = int(Le(b, at + 22, 2));
+            w.format = int(Le(b, at + 8, 2));
+            w.channels = int(Le(b, at + 10, 2));
+            w.rate = int(Le(b, at + 12, 4));
+            w.bits = int(Le(b, at + 22, 2));
         } else if (!std::memcmp(b.data() + at, "data", 4) && w.bits == 16) {
             for (uint32_t i = 0; i + 1 < size; i += 2) w.samples.push_back(int16_t(Le(b, at + 8 + i, 2)));
         }

@@ -11,8 +11,8 @@
 
 namespace arttest {
 
-std::string BinDir();   // the build's program folder, holding data/ and resources/
-std::string DataFile(const std::string& name);   // BinDir()/data/name
+std::string BinDir();                           // the build's program folder, holding data/ and resources/
+std::string DataFile(const std::string& name);  // BinDir()/data/name
 
 std::vector<uint8_t> ReadAll(const std::string& path);
 
@@ -30,8 +30,8 @@ Picture ReadTga(const std::string& path);  // uncompressed 24/32-bit, bottom row
 Picture ReadBmp(const std::string& path);  // 24-bit, or 32-bit with bit fields
 
 // Measures over a source rectangle (x2, y2 exclusive).
-double MeanAlpha(const Picture& p, const KRect& r);                    // 0..255
-double LumaSpread(const Picture& p, const KRect& r);                   // standard deviation of luma
+double MeanAlpha(const Picture& p, const KRect& r);                       // 0..255
+double LumaSpread(const Picture& p, const KRect& r);                      // standard deviation of luma
 double MeanDifference(const Picture& p, const KRect& a, const KRect& b);  // same-size rectangles, 0..255
 
 struct Wav {

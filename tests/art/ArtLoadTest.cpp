@@ -33,7 +33,6 @@ protected:
     KScreen* screen_ = nullptr;
 };
 
-
 // The texels the kit made match the file's pixels, top row first: this catches a
 // picture stored upside down or a BMP whose row padding shears it.
 TEST_F(ArtLoad, EveryPictureLoadsUprightThroughTheKit) {
@@ -82,7 +81,8 @@ TEST(ArtIcon, SdlKeepsTheIconsAlpha) {
     ASSERT_NE(icon->format->Amask, 0u);
     auto alphaAt = [&](int x, int y) {
         Uint8 r, g, b, a;
-        Uint32 pixel = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(icon->pixels) + y * icon->pitch + x * 4);
+        Uint32 pixel =
+            *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(icon->pixels) + y * icon->pitch + x * 4);
         SDL_GetRGBA(pixel, icon->format, &r, &g, &b, &a);
         return a;
     };

@@ -39,8 +39,10 @@ KRect InkBox(const Picture& p, const KRect& within, int threshold) {
     for (int y = within.y1; y < within.y2; ++y)
         for (int x = within.x1; x < within.x2; ++x)
             if (p.At(x, y)[3] > threshold) {
-                box.x1 = std::min(box.x1, x); box.y1 = std::min(box.y1, y);
-                box.x2 = std::max(box.x2, x + 1); box.y2 = std::max(box.y2, y + 1);
+                box.x1 = std::min(box.x1, x);
+                box.y1 = std::min(box.y1, y);
+                box.x2 = std::max(box.x2, x + 1);
+                box.y2 = std::max(box.y2, y + 1);
             }
     return box;
 }
@@ -73,12 +75,17 @@ std::vector<Cut> AllCuts() {
         {"data/ingame.tga", "pause panel", kPausePanelAtlasRect, Content::Opaque},
         {"data/ingame.tga", "re-deal banner", kRedealBannerAtlasRect, Content::Blended},
     };
-    for (const MenuItem& m : kMenuItems) cuts.push_back({"data/menu.tga", "lit menu item", Source(m.rect.Lowered(kLitOffsetPx)), Content::Opaque});
+    for (const MenuItem& m : kMenuItems)
+        cuts.push_back({"data/menu.tga", "lit menu item", Source(m.rect.Lowered(kLitOffsetPx)), Content::Opaque});
     for (const SheetMark& m : kModeMarks) cuts.push_back({"data/menu.tga", "mode mark", m.sheetRect, Content::Opaque});
-    for (const SheetMark& m : kDifficultyMarks) cuts.push_back({"data/menu.tga", "difficulty mark", m.sheetRect, Content::Opaque});
-    for (const ScoreTab& t : kScoreTabs) cuts.push_back({"data/menu.tga", "lit score tab", t.litSheet, Content::Opaque});
-    for (const BarButton& b : kBarButtons) cuts.push_back({"data/ingame.tga", "lit bar button", Source(b.rect.Lowered(kLitOffsetPx)), Content::Opaque});
-    for (const ModeCaption& c : kModeCaptions) cuts.push_back({"data/ingame.tga", "mode caption", c.atlasRect, Content::Blended});
+    for (const SheetMark& m : kDifficultyMarks)
+        cuts.push_back({"data/menu.tga", "difficulty mark", m.sheetRect, Content::Opaque});
+    for (const ScoreTab& t : kScoreTabs)
+        cuts.push_back({"data/menu.tga", "lit score tab", t.litSheet, Content::Opaque});
+    for (const BarButton& b : kBarButtons)
+        cuts.push_back({"data/ingame.tga", "lit bar button", Source(b.rect.Lowered(kLitOffsetPx)), Content::Opaque});
+    for (const ModeCaption& c : kModeCaptions)
+        cuts.push_back({"data/ingame.tga", "mode caption", c.atlasRect, Content::Blended});
     return cuts;
 }
 
@@ -110,14 +117,17 @@ TEST(ArtSheets, LitFormsDifferFromWhatTheyCover) {
         pairs.push_back({"data/menu.tga", "menu item", Source(m.rect.Lowered(kLitOffsetPx)), Source(m.rect)});
     pairs.push_back({"data/menu.tga", "play button", kPlayButtonLitSheetRect,
                      At(kPlayButtonLitXPx, kPlayButtonLitYPx, kPlayButtonLitSheetRect)});
-    pairs.push_back({"data/menu.tga", "setup page", kSetupPageSheetRect, At(kSetupPageXPx, kSetupPageYPx, kSetupPageSheetRect)});
-    for (const SheetMark& m : kModeMarks) pairs.push_back({"data/menu.tga", "mode mark", m.sheetRect, At(m.x, m.y, m.sheetRect)});
+    pairs.push_back(
+        {"data/menu.tga", "setup page", kSetupPageSheetRect, At(kSetupPageXPx, kSetupPageYPx, kSetupPageSheetRect)});
+    for (const SheetMark& m : kModeMarks)
+        pairs.push_back({"data/menu.tga", "mode mark", m.sheetRect, At(m.x, m.y, m.sheetRect)});
     for (const SheetMark& m : kDifficultyMarks)
         pairs.push_back({"data/menu.tga", "difficulty mark", m.sheetRect, At(m.x, m.y, m.sheetRect)});
     // the lit reset button and tabs cover their own page, which lies elsewhere on the sheet
     const KRect& op = kOptionsPage.sheetRect;
-    pairs.push_back({"data/menu.tga", "reset button", kResetLit.sheetRect,
-                     At(op.x1 + kResetLit.x - kOptionsPage.x, op.y1 + kResetLit.y - kOptionsPage.y, kResetLit.sheetRect)});
+    pairs.push_back(
+        {"data/menu.tga", "reset button", kResetLit.sheetRect,
+         At(op.x1 + kResetLit.x - kOptionsPage.x, op.y1 + kResetLit.y - kOptionsPage.y, kResetLit.sheetRect)});
     const KRect& sp = kScoresPage.sheetRect;
     for (const ScoreTab& t : kScoreTabs)
         pairs.push_back({"data/menu.tga", "score tab", t.litSheet,
@@ -156,7 +166,9 @@ void CheckFont(const char* file, const GlyphRecord* table) {
             if (p.At(x, y)[3] == 0) continue;
             int owners = 0;
             for (int i = 0; table[i].character; ++i)
-                if (table[i].character != ' ' && x >= table[i].x1 && x < table[i].x2 && y >= table[i].y1 && y < table[i].y2) ++owners;
+                if (table[i].character != ' ' && x >= table[i].x1 && x < table[i].x2 && y >= table[i].y1 &&
+                    y < table[i].y2)
+                    ++owners;
             stray += owners == 0;
             shared += owners > 1;
         }
@@ -250,7 +262,8 @@ TEST(ArtBoard, EachGemsBodyIsCentredInItsCell) {
 // The board draws the marks at half opacity over any gem: each needs a dark
 // outline and a bright core to keep its shape over the dark and the light gems.
 TEST(ArtBoard, OverlaysHaveADarkOutlineAndABrightCore) {
-    for (const char* file : {"data/bomb.tga", "data/horiz.tga", "data/verti.tga", "data/xzap.tga", "data/question.tga"}) {
+    for (const char* file :
+         {"data/bomb.tga", "data/horiz.tga", "data/verti.tga", "data/xzap.tga", "data/question.tga"}) {
         SCOPED_TRACE(file);
         const Picture& p = Sheet(file);
         ASSERT_TRUE(p.Ok());
@@ -308,8 +321,10 @@ TEST(ArtBoard, OverlaysSitInsideTheGemAtTheirDrawingOffsets) {
         const char* file;
         SpecialKind special;
     };
-    const Overlay marks[] = {{"data/bomb.tga", SpecialKind::Bomb}, {"data/horiz.tga", SpecialKind::Horizontal},
-                             {"data/verti.tga", SpecialKind::Vertical}, {"data/xzap.tga", SpecialKind::Cross},
+    const Overlay marks[] = {{"data/bomb.tga", SpecialKind::Bomb},
+                             {"data/horiz.tga", SpecialKind::Horizontal},
+                             {"data/verti.tga", SpecialKind::Vertical},
+                             {"data/xzap.tga", SpecialKind::Cross},
                              {"data/question.tga", SpecialKind::Question}};
     for (const Overlay& mark : marks) {
         SCOPED_TRACE(mark.file);
@@ -358,7 +373,8 @@ TEST(ArtPlay, NameFieldLiesUnderTheTypedNameAndIsLight) {
         for (int y = field.y1; y < field.y2; ++y)
             for (int x = field.x1; x < field.x2; ++x) {
                 const uint8_t* c = p.At(x, y);
-                ASSERT_GT(0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2], 170.0) << "dark ink and the black cursor need a light field";
+                ASSERT_GT(0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2], 170.0)
+                    << "dark ink and the black cursor need a light field";
             }
     }
     EXPECT_EQ(Sheet("data/entername.tga").width, Sheet("data/enternamer.tga").width);
@@ -373,8 +389,8 @@ TEST(ArtMenu, CreditLinksAreInsideThePictureAndVisible) {
     ASSERT_TRUE(p.Ok());
     EXPECT_LE(kCreditsXPx + p.width - kCreditsSourceXPx, 406) << "the credits stay clear of the menu items";
     for (const KRect& hot : {kWebLinkHotSpot, kMailLinkHotSpot}) {
-        KRect r{hot.x1 - kCreditsXPx + kCreditsSourceXPx, hot.y1 - kCreditsYPx, hot.x2 - kCreditsXPx + kCreditsSourceXPx,
-                hot.y2 - kCreditsYPx};
+        KRect r{hot.x1 - kCreditsXPx + kCreditsSourceXPx, hot.y1 - kCreditsYPx,
+                hot.x2 - kCreditsXPx + kCreditsSourceXPx, hot.y2 - kCreditsYPx};
         ASSERT_TRUE(p.Holds(r));
         EXPECT_GE(r.x1, kCreditsSourceXPx);
         EXPECT_GT(LumaSpread(p, r), 15.0);
@@ -419,7 +435,8 @@ TEST(ArtShell, LoadingPictureAndDialogBitmaps) {
                 for (int y = 0; y < r.Height(); ++y)
                     for (int x = 0; x < r.Width(); ++x)
                         for (int k = 0; k < 3; ++k)
-                            if (std::abs(int(parts.At(r.x1 + x, r.y1 + y)[k]) - int(parts.At(normal.x1 + x, normal.y1 + y)[k])) > 40) {
+                            if (std::abs(int(parts.At(r.x1 + x, r.y1 + y)[k]) -
+                                         int(parts.At(normal.x1 + x, normal.y1 + y)[k])) > 40) {
                                 ++changed;
                                 break;
                             }

@@ -20,7 +20,6 @@
 namespace boardtest {
 namespace {
 
-
 // The display and the sound set live for the whole test program; sounds play
 // from a folder of our own, never from the shared bin/.
 class BoardEnvironment : public ::testing::Environment {
@@ -52,8 +51,7 @@ private:
     KScreen* screen_ = nullptr;
 };
 
-[[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new BoardEnvironment);
+[[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new BoardEnvironment);
 
 bool EndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;

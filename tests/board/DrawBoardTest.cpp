@@ -28,8 +28,7 @@ const testfiles::TempFolder& PictureFolder() {
 }
 
 // An uncompressed 32-bit TGA, stored bottom-up; colourOf(x, y) with y from the top.
-std::string WriteTga(const std::string& name, int width, int height,
-                     const std::function<Rgb(int, int)>& colourOf) {
+std::string WriteTga(const std::string& name, int width, int height, const std::function<Rgb(int, int)>& colourOf) {
     const std::string path = PictureFolder().File(name);
     EXPECT_TRUE(testfiles::WriteTga(path, width, height, 32, [&](int x, int y) {
         const Rgb c = colourOf(x, y);
@@ -71,8 +70,8 @@ protected:
         int n = 0;
         for (const OverlayCase& overlay : kOverlayCases)
             if (overlay.picture)
-                *overlay.picture = SolidPicture("board-overlay" + std::to_string(n++) + ".tga",
-                                                kOverlaySide, kOverlaySide, overlay.colour);
+                *overlay.picture = SolidPicture("board-overlay" + std::to_string(n++) + ".tga", kOverlaySide,
+                                                kOverlaySide, overlay.colour);
         // One board cell holding the only gem.
         for (Cell& cell : board.cells) cell = Cell{};
     }
@@ -113,11 +112,8 @@ TEST_F(DrawBoardTest, AGemAtRestIsAPlainCopyWhereItsOffsetsPutIt) {
         int dx, dy;  // of the drawn corner from the cell's corner
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 0},
-        {14, 0, 0, 14, 0},
-        {-20.5f, 0, 0, -21, 0},  // truncated after the sum: 176.5 gives 176
-        {0, -3.5f, 7, 0, 3},
-        {0, 0, 35, 0, 35},
+        {0, 0, 0, 0, 0},     {14, 0, 0, 14, 0}, {-20.5f, 0, 0, -21, 0},  // truncated after the sum: 176.5 gives 176
+        {0, -3.5f, 7, 0, 3}, {0, 0, 35, 0, 35},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(testing::Message() << test.offsetX << " " << test.offsetY << " " << test.fallOffset);
@@ -193,8 +189,7 @@ TEST_F(DrawBoardTest, SpecialsOneToFourAndSixHaveOverlays) {
         }
         const Rgb blended = Half(test.colour, kGemRed);
         EXPECT_TRUE(Near(Headless::ReadPixel(x + test.dx, y + test.dy), blended));
-        EXPECT_TRUE(Near(Headless::ReadPixel(x + test.dx + kOverlaySide - 1, y + test.dy + kOverlaySide - 1),
-                         blended));
+        EXPECT_TRUE(Near(Headless::ReadPixel(x + test.dx + kOverlaySide - 1, y + test.dy + kOverlaySide - 1), blended));
         EXPECT_EQ(Headless::ReadPixel(x + test.dx - 1, y + test.dy), kGemRed);
         EXPECT_EQ(Headless::ReadPixel(x + test.dx, y + test.dy - 1), kGemRed);
         EXPECT_EQ(Headless::ReadPixel(x + test.dx + kOverlaySide, y + test.dy), kGemRed);
@@ -214,11 +209,8 @@ TEST_F(DrawBoardTest, TheButtonUnderTheMouseIsLit) {
         int left, top, right, bottom;  // the lit rectangle, exclusive right and bottom; none if left < 0
     };
     const Case cases[] = {
-        {70, 438, 70, 438, 170, 465},
-        {247, 465, 200, 438, 247, 465},
-        {300, 450, 265, 438, 330, 465},
-        {256, 450, -1, 0, 0, 0},
-        {100, 466, -1, 0, 0, 0},
+        {70, 438, 70, 438, 170, 465}, {247, 465, 200, 438, 247, 465}, {300, 450, 265, 438, 330, 465},
+        {256, 450, -1, 0, 0, 0},      {100, 466, -1, 0, 0, 0},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(testing::Message() << test.mouseX << "," << test.mouseY);

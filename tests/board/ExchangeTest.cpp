@@ -146,8 +146,7 @@ TEST_F(ExchangeTest, PressesHeldThroughABusyBoard) {
         bool pressStartsTheExchange;
         int clicksAtRest;
     };
-    for (const Case& test : {Case{"the exchange's own press", true, 0},
-                             Case{"a press begun while busy", false, 1}}) {
+    for (const Case& test : {Case{"the exchange's own press", true, 0}, Case{"a press begun while busy", false, 1}}) {
         SCOPED_TRACE(test.name);
         if (test.pressStartsTheExchange) {
             SetBoard(kOneMoveRows);

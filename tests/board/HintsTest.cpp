@@ -119,8 +119,8 @@ TEST_F(HintsTest, ABoardWithoutMovesIsRedealtWithABonus) {
         int32_t multiplier;
         bool redealt;
     };
-    for (const Case& test : {Case{GameMode::OneMinute, 1, true}, Case{GameMode::Million, 100, true},
-                             Case{GameMode::Relaxed, 1, false}}) {
+    for (const Case& test :
+         {Case{GameMode::OneMinute, 1, true}, Case{GameMode::Million, 100, true}, Case{GameMode::Relaxed, 1, false}}) {
         SCOPED_TRACE(static_cast<int>(test.mode));
         QuietSounds();
         SetBoard(kNoMoveRows);
@@ -150,7 +150,7 @@ TEST_F(HintsTest, TheHintedGemFollowsTheTwoPasses) {
         int column, row;
     };
     const Case cases[] = {
-        {0, 0, 2, 1}, {3, 0, 3, 1}, {4, 0, 8, 7}, {0, 2, 8, 7},
+        {0, 0, 2, 1}, {3, 0, 3, 1}, {4, 0, 8, 7},  {0, 2, 8, 7},
         {3, 2, 8, 7}, {9, 7, 9, 7}, {10, 0, 2, 1}, {11, 7, 2, 1},
     };
     for (const Case& test : cases) {

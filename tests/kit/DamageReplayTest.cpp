@@ -114,18 +114,10 @@ private:
     std::mt19937 random_;
 };
 
-Rgba BackgroundPixel(int x, int y) {
-    return {uint8_t(x * 3), uint8_t(y * 5), uint8_t((x ^ y) & 0xFF), 255};
-}
-Rgba SpritePixel(int x, int y) {
-    return {uint8_t(200 + x), uint8_t(y * 8), 40, uint8_t((x + y) * 4)};
-}
-Rgba OtherSpritePixel(int x, int y) {
-    return {30, uint8_t(255 - x * 6), uint8_t(y * 7), uint8_t(255 - (x * y) % 256)};
-}
-Rgba OddSpritePixel(int x, int y) {
-    return {uint8_t(x * 7), 90, uint8_t(y * 9), uint8_t(x < 16 ? 255 : 128)};
-}
+Rgba BackgroundPixel(int x, int y) { return {uint8_t(x * 3), uint8_t(y * 5), uint8_t((x ^ y) & 0xFF), 255}; }
+Rgba SpritePixel(int x, int y) { return {uint8_t(200 + x), uint8_t(y * 8), 40, uint8_t((x + y) * 4)}; }
+Rgba OtherSpritePixel(int x, int y) { return {30, uint8_t(255 - x * 6), uint8_t(y * 7), uint8_t(255 - (x * y) % 256)}; }
+Rgba OddSpritePixel(int x, int y) { return {uint8_t(x * 7), 90, uint8_t(y * 9), uint8_t(x < 16 ? 255 : 128)}; }
 
 class DamageReplayTest : public kittest::ScreenTest {
 protected:
@@ -148,7 +140,8 @@ protected:
         for (const Frame& frame : script) {
             if (frame.reloadSprite) {
                 spriteIsOther = !spriteIsOther;
-                EXPECT_TRUE(sprite->LoadPicture((spriteIsOther ? otherSprite : firstSprite).c_str(), true, false, true));
+                EXPECT_TRUE(
+                    sprite->LoadPicture((spriteIsOther ? otherSprite : firstSprite).c_str(), true, false, true));
             }
             if (frame.start == Frame::Clear) {
                 KGraphic::SetView(0, 0, 0, 1, true);
@@ -172,8 +165,8 @@ protected:
                     case Op::Fill:
                         KGraphic::FillRect(static_cast<float>(op.dx), static_cast<float>(op.dy),
                                            static_cast<float>(op.dx) + op.sx2 * op.zoom,
-                                           static_cast<float>(op.dy) + op.sy2 * op.zoom, op.red, op.green,
-                                           op.blue, op.alpha);
+                                           static_cast<float>(op.dy) + op.sy2 * op.zoom, op.red, op.green, op.blue,
+                                           op.alpha);
                         break;
                     case Op::OffsetView:
                         KGraphic::SetView(static_cast<float>(op.dx % 20), static_cast<float>(op.dy % 20),

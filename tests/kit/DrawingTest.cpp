@@ -12,18 +12,14 @@ using kittest::Rgba;
 using Rgb = Headless::Rgb;
 
 // Every pixel of a 640 x 480 picture differs from its neighbours.
-Rgba Pattern(int x, int y) {
-    return {uint8_t(x * 7 + y), uint8_t(y * 5 + (x >> 3)), uint8_t((x ^ y) * 3), 255};
-}
+Rgba Pattern(int x, int y) { return {uint8_t(x * 7 + y), uint8_t(y * 5 + (x >> 3)), uint8_t((x ^ y) * 3), 255}; }
 
 Rgb PatternRgb(int x, int y) {
     Rgba c = Pattern(x, y);
     return {c[0], c[1], c[2]};
 }
 
-Rgba Solid(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
-    return {r, g, b, a};
-}
+Rgba Solid(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) { return {r, g, b, a}; }
 
 class DrawingTest : public kittest::ScreenTest {};
 
@@ -83,9 +79,8 @@ TEST_F(DrawingTest, BlitAlphaCullsOnlyWhollyOffScreenRectangles) {
         bool issuesQuad;
         int visibleColumns;  // columns of the frame's left edge that turn green
     } cases[] = {
-        {641, 10, false, 0}, {640, 10, true, 0}, {-32, 10, true, 0},
-        {-33, 10, false, 0}, {-31, 10, true, 1}, {10, 481, false, 0},
-        {10, 480, true, 0},  {10, -32, true, 0}, {10, -33, false, 0},
+        {641, 10, false, 0}, {640, 10, true, 0}, {-32, 10, true, 0}, {-33, 10, false, 0}, {-31, 10, true, 1},
+        {10, 481, false, 0}, {10, 480, true, 0}, {10, -32, true, 0}, {10, -33, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "dx " << c.dx << " dy " << c.dy);
@@ -101,9 +96,8 @@ TEST_F(DrawingTest, BlitAlphaCullsOnlyWhollyOffScreenRectangles) {
 }
 
 TEST_F(DrawingTest, MirrorFlagsFlipTheSource) {
-    KGraphic* picture = LoadTga("p.tga", 32, 32, 24, [](int x, int y) {
-        return Solid(uint8_t(x * 8), uint8_t(y * 8), 77);
-    });
+    KGraphic* picture =
+        LoadTga("p.tga", 32, 32, 24, [](int x, int y) { return Solid(uint8_t(x * 8), uint8_t(y * 8), 77); });
     struct Case {
         bool h, v;
         int (*sourceX)(int);
@@ -119,8 +113,10 @@ TEST_F(DrawingTest, MirrorFlagsFlipTheSource) {
         SCOPED_TRACE(testing::Message() << "mirror h " << c.h << " v " << c.v);
         for (int op = 0; op < 2; ++op) {
             KGraphic::SetView(0, 0, 0, 1, true);
-            if (op == 0) picture->Blit(0, 0, 32, 32, 200, 100, c.h, c.v);
-            else picture->BlitAlpha(0, 0, 32, 32, 200, 100, c.h, c.v);
+            if (op == 0)
+                picture->Blit(0, 0, 32, 32, 200, 100, c.h, c.v);
+            else
+                picture->BlitAlpha(0, 0, 32, 32, 200, 100, c.h, c.v);
             for (int y = 0; y < 32; y += 3) {
                 for (int x = 0; x < 32; x += 3) {
                     Rgb expected{uint8_t(c.sourceX(x) * 8), uint8_t(c.sourceY(y) * 8), 77};
@@ -162,9 +158,8 @@ TEST_F(DrawingTest, BlitTransformedZoomAlphaAndAngle) {
 }
 
 TEST_F(DrawingTest, BlitTransformedAt180DegreesEqualsBothMirrors) {
-    KGraphic* picture = LoadTga("p.tga", 32, 16, 24, [](int x, int y) {
-        return Solid(uint8_t(x * 8), uint8_t(y * 16), 9);
-    });
+    KGraphic* picture =
+        LoadTga("p.tga", 32, 16, 24, [](int x, int y) { return Solid(uint8_t(x * 8), uint8_t(y * 16), 9); });
     picture->BlitAlpha(0, 0, 32, 16, 100, 100, true, true);
     std::vector<uint8_t> mirrored = Headless::ReadFrame();
     KGraphic::SetView(0, 0, 0, 1, true);
@@ -218,7 +213,8 @@ TEST_F(DrawingTest, GrabScreenThenBlitReproducesTheFrameUpright) {
     KGraphic::FillRect(0, 0, 640, 480, 0.1f, 0.2f, 0.3f, 1.0f);
     KGraphic::FillRect(0, 0, 100, 50, 1.0f, 0.0f, 0.0f, 1.0f);
     KGraphic::FillRect(600, 400, 640, 480, 0.0f, 1.0f, 0.0f, 1.0f);
-    KGraphic* picture = LoadTga("p.tga", 64, 64, 24, [](int x, int y) { return Solid(uint8_t(x * 4), uint8_t(y * 4), 0); });
+    KGraphic* picture =
+        LoadTga("p.tga", 64, 64, 24, [](int x, int y) { return Solid(uint8_t(x * 4), uint8_t(y * 4), 0); });
     picture->Blit(0, 0, 64, 64, 300, 200);
     std::vector<uint8_t> before = Headless::ReadFrame();
 

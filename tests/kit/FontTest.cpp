@@ -93,8 +93,8 @@ TEST_F(FontTest, WidthOfTexts) {
         int spacing;
         int width;
     } cases[] = {
-        {score, "", 0, -1},    {score, nullptr, 0, -1}, {score, "10", 0, 32},
-        {score, "10", 3, 38},  {score, "A", 0, 0},      {menu, "a 1", 0, 9 + 6 + 6},
+        {score, "", 0, -1},   {score, nullptr, 0, -1}, {score, "10", 0, 32},
+        {score, "10", 3, 38}, {score, "A", 0, 0},      {menu, "a 1", 0, 9 + 6 + 6},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.font->GetTextWidth(c.text, c.spacing), c.width) << (c.text ? c.text : "null");

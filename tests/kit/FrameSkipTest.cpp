@@ -15,9 +15,7 @@ constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kYellow{255, 255, 0};
 
 // Red on its left half, clear on its right half, so a mirror shows.
-Rgba HalfRed(int x, int) {
-    return x < 16 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 0, 0};
-}
+Rgba HalfRed(int x, int) { return x < 16 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 0, 0}; }
 
 class FrameSkipTest : public kittest::ScreenTest {
 protected:

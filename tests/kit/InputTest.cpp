@@ -14,18 +14,52 @@ TEST_F(InputTest, KeyTableNamesTheUsKeyPositions) {
         uint8_t code;
         int usage;
     } rows[] = {
-        {KKey::Left, 80},         {KKey::Up, 82},          {KKey::Down, 81},         {KKey::Right, 79},
-        {KKey::Space, 44},        {KKey::LeftShift, 225},  {KKey::RightShift, 229},  {KKey::Return, 40},
-        {KKey::RightControl, 228}, {KKey::LeftControl, 224}, {KKey::F1, 58},         {KKey::F12, 69},
-        {KKey::Backspace, 42},    {KKey::Tab, 43},         {KKey::Escape, 41},       {KKey::A, 4},
-        {KKey::P, 19},            {KKey::Z, 29},           {KKey::Digit0, 39},       {KKey::Digit0 + 1, 30},
-        {KKey::Digit0 + 9, 38},   {KKey::Keypad0, 98},     {KKey::Keypad0 + 1, 89},  {KKey::Keypad0 + 9, 97},
-        {KKey::KeypadMultiply, 85}, {KKey::KeypadAdd, 87}, {KKey::KeypadSubtract, 86}, {KKey::KeypadDecimal, 99},
-        {KKey::KeypadDivide, 84}, {KKey::Clear, 156},      {KKey::Alt, 226},         {KKey::LeftWindows, 227},
-        {KKey::RightWindows, 231}, {KKey::NumLock, 83},    {KKey::ScrollLock, 71},   {KKey::Semicolon, 51},
-        {KKey::Equals, 46},       {KKey::Comma, 54},       {KKey::Minus, 45},        {KKey::Period, 55},
-        {KKey::Slash, 56},        {KKey::BackQuote, 53},   {KKey::LeftBracket, 47},  {KKey::Backslash, 49},
-        {KKey::RightBracket, 48}, {KKey::Quote, 52},
+        {KKey::Left, 80},
+        {KKey::Up, 82},
+        {KKey::Down, 81},
+        {KKey::Right, 79},
+        {KKey::Space, 44},
+        {KKey::LeftShift, 225},
+        {KKey::RightShift, 229},
+        {KKey::Return, 40},
+        {KKey::RightControl, 228},
+        {KKey::LeftControl, 224},
+        {KKey::F1, 58},
+        {KKey::F12, 69},
+        {KKey::Backspace, 42},
+        {KKey::Tab, 43},
+        {KKey::Escape, 41},
+        {KKey::A, 4},
+        {KKey::P, 19},
+        {KKey::Z, 29},
+        {KKey::Digit0, 39},
+        {KKey::Digit0 + 1, 30},
+        {KKey::Digit0 + 9, 38},
+        {KKey::Keypad0, 98},
+        {KKey::Keypad0 + 1, 89},
+        {KKey::Keypad0 + 9, 97},
+        {KKey::KeypadMultiply, 85},
+        {KKey::KeypadAdd, 87},
+        {KKey::KeypadSubtract, 86},
+        {KKey::KeypadDecimal, 99},
+        {KKey::KeypadDivide, 84},
+        {KKey::Clear, 156},
+        {KKey::Alt, 226},
+        {KKey::LeftWindows, 227},
+        {KKey::RightWindows, 231},
+        {KKey::NumLock, 83},
+        {KKey::ScrollLock, 71},
+        {KKey::Semicolon, 51},
+        {KKey::Equals, 46},
+        {KKey::Comma, 54},
+        {KKey::Minus, 45},
+        {KKey::Period, 55},
+        {KKey::Slash, 56},
+        {KKey::BackQuote, 53},
+        {KKey::LeftBracket, 47},
+        {KKey::Backslash, 49},
+        {KKey::RightBracket, 48},
+        {KKey::Quote, 52},
     };
     for (const auto& row : rows) EXPECT_EQ(KControls::PlatformKeyOf(row.code), row.usage) << int(row.code);
     EXPECT_EQ(KKey::P, 40);
@@ -96,8 +130,10 @@ TEST_F(InputTest, OneShowOrHideAlwaysHasItsEffect) {
     for (const auto& c : cases) {
         Headless::Reset();
         for (const char* step = c.steps; *step != '\0'; ++step) {
-            if (*step == 'h') KControls::HideMouseCursor();
-            else KControls::ShowMouseCursor();
+            if (*step == 'h')
+                KControls::HideMouseCursor();
+            else
+                KControls::ShowMouseCursor();
         }
         EXPECT_EQ(Headless::IsSystemCursorVisible(), c.visible) << c.steps;
     }

@@ -11,9 +11,7 @@ namespace {
 
 using kittest::Rgba;
 
-Rgba Gradient(int x, int y) {
-    return {uint8_t(x * 9), uint8_t(y * 13), uint8_t(x + y), uint8_t(x * 20 + y)};
-}
+Rgba Gradient(int x, int y) { return {uint8_t(x * 9), uint8_t(y * 13), uint8_t(x + y), uint8_t(x * 20 + y)}; }
 
 // Texel (x, y) of a kept copy, top row first, RGBA.
 Rgba Texel(const KGraphic& picture, int x, int y) {
@@ -58,7 +56,7 @@ TEST_F(LoadingTest, DepthDecidesAlphaOrRefusal) {
         bool loads;
         enum { Opaque, KeptAlpha, Transparent } texels;
     } cases[] = {
-        {24, true, Case::Opaque},       {32, true, Case::KeptAlpha},  {25, true, Case::Transparent},
+        {24, true, Case::Opaque},      {32, true, Case::KeptAlpha},    {25, true, Case::Transparent},
         {31, true, Case::Transparent}, {16, false, Case::Transparent}, {8, false, Case::Transparent},
     };
     for (const auto& c : cases) {

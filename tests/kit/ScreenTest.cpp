@@ -45,7 +45,7 @@ TEST_F(PacingTest, PresentsKeepFourteenMillisecondsApart) {
     struct Case {
         const char* name;
         uint64_t startUs;
-        uint32_t workMs;     // drawing time between two presents
+        uint32_t workMs;  // drawing time between two presents
         uint32_t expectedGapMs;
     } cases[] = {
         {"back to back", 1000 * kMsUs, 0, 14},

@@ -110,7 +110,7 @@ TEST_F(SystemTest, PreciseMillisecondsCountOnAcrossTheCounterWrap) {
         {0, 0},
         {1999, 1},
         {(uint64_t(1) << 32) + 5000, uint32_t(((uint64_t(1) << 32) + 5000) / 1000)},  // past 32 bits of counter
-        {(uint64_t(1) << 32) * 1000 + 7000, 7},  // the milliseconds themselves wrap at 2^32
+        {(uint64_t(1) << 32) * 1000 + 7000, 7},                     // the milliseconds themselves wrap at 2^32
         {uint64_t(1) << 60, uint32_t((uint64_t(1) << 60) / 1000)},  // x 1000 would overflow 64 bits
     };
     for (const auto& c : cases) {

@@ -24,7 +24,6 @@ protected:
 // The tests that open the offscreen window, and so make a GL context.
 using HeadlessWindowTest = HeadlessTest;
 
-
 TEST_F(HeadlessTest, VirtualClockDrivesBothClocks) {
     Platform::SleepMilliseconds(3);
     Platform::SpinPause();
@@ -223,7 +222,7 @@ TEST_F(HeadlessWindowTest, FrameReadsBackExactlyWithOpaqueDestination) {
     EXPECT_EQ(Headless::ReadPixel(10, 5), (Headless::Rgb{51, 102, 153}));
     std::vector<uint8_t> frame = Headless::ReadFrame();
     ASSERT_EQ(frame.size(), 640u * 480 * 3);
-    EXPECT_EQ(frame[10 * 3], 255);                     // top row first
+    EXPECT_EQ(frame[10 * 3], 255);  // top row first
     EXPECT_EQ(frame[(479 * 640 + 10) * 3], 51);
 
     // Presenting keeps the frame and records the time.

@@ -11,7 +11,6 @@
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
 
-
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -92,7 +91,7 @@ TEST(SdlPlatform, WindowDrawsReadsBackAndPresents) {
         int x, y;
         Pixel pixel;
     } expected[] = {
-        {100, 50, {255, 0, 0, 255}}, {131, 81, {255, 0, 0, 255}}, {132, 81, {0, 0, 255, 255}},
+        {100, 50, {255, 0, 0, 255}}, {131, 81, {255, 0, 0, 255}},  {132, 81, {0, 0, 255, 255}},
         {99, 50, {0, 0, 255, 255}},  {305, 205, {0, 255, 0, 255}}, {0, 0, {0, 0, 255, 255}},
     };
     for (int round = 0; round < 2; ++round) {  // the frame survives the present

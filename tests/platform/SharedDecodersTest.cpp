@@ -73,7 +73,7 @@ TEST(BmpFile, TopDownAndMasked32BitPicturesComeOutBottomRowFirst) {
 TEST(BmpFile, DamagedHeadersAreRefused) {
     struct Case {
         const char* what;
-        size_t at;       // a 32-bit field to overwrite, or the new length with cut
+        size_t at;  // a 32-bit field to overwrite, or the new length with cut
         uint32_t value;
         bool cut;
     } cases[] = {
@@ -151,10 +151,8 @@ TEST(WavFile, DamagedOrUnsupportedFilesAreRefused) {
         uint32_t value;
         bool cut;
     } cases[] = {
-        {"not RIFF", 0, 0x46464952 + 1, false},
-        {"not PCM", 20, 0x00010003, false},  // format 3 (floats), one channel
-        {"three channels", 22, 3, false},
-        {"a data chunk past the end", 40, 0x7fffffff, false},
+        {"not RIFF", 0, 0x46464952 + 1, false}, {"not PCM", 20, 0x00010003, false},  // format 3 (floats), one channel
+        {"three channels", 22, 3, false},       {"a data chunk past the end", 40, 0x7fffffff, false},
         {"the header cut", 30, 0, true},
     };
     for (const Case& c : cases) {

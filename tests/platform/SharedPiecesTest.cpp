@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -22,10 +21,13 @@ namespace fs = std::filesystem;
 // A 24-bit BMP of blue-green-red pixels given bottom row first; the row padding is
 // 0xAA, which must not leak into the picture.
 std::string MakeBmp24(int width, int height, const std::vector<uint8_t>& bgrBottomUp) {
-    std::vector<uint8_t> bytes = testfiles::BmpBytes(width, height, [&](int x, int y) {
-        const uint8_t* p = &bgrBottomUp[(size_t(height - 1 - y) * width + x) * 3];
-        return testfiles::Rgba{p[2], p[1], p[0], 255};
-    }, 0xAA);
+    std::vector<uint8_t> bytes = testfiles::BmpBytes(
+        width, height,
+        [&](int x, int y) {
+            const uint8_t* p = &bgrBottomUp[(size_t(height - 1 - y) * width + x) * 3];
+            return testfiles::Rgba{p[2], p[1], p[0], 255};
+        },
+        0xAA);
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -79,10 +81,9 @@ TEST(FitFrame, KeepsTheAspectWithCentredBars) {
         int windowWidth, windowHeight;
         SdlShared::Letterbox expected;
     } cases[] = {
-        {640, 480, {0, 0, 640, 480}},
-        {1920, 1080, {240, 0, 1440, 1080}},   // bars left and right
-        {800, 800, {0, 100, 800, 600}},       // bars above and below
-        {1281, 960, {0, 0, 1280, 960}},       // an odd pixel left over goes to the bar
+        {640, 480, {0, 0, 640, 480}},   {1920, 1080, {240, 0, 1440, 1080}},  // bars left and right
+        {800, 800, {0, 100, 800, 600}},                                      // bars above and below
+        {1281, 960, {0, 0, 1280, 960}},                                      // an odd pixel left over goes to the bar
         {1024, 768, {0, 0, 1024, 768}},
     };
     for (const Case& c : cases) {
@@ -98,14 +99,13 @@ TEST(WindowScale, LargestWholeMultipleWithinNinetyPercentOnceTheDesktopHoldsTwic
     struct Case {
         int desktopWidth, desktopHeight, scale;
     } cases[] = {
-        {1920, 1080, 2},  // 1080 x 0.9 = 972 holds 2 x 480, not 3
-        {1280, 1024, 1},  // twice 640 wide, but 90 % is only 1152
-        {1279, 2000, 1},  // less than twice the frame across
-        {2000, 959, 1},   // less than twice the frame down
-        {2560, 1440, 2},
-        {3840, 2160, 4},  // 2160 x 0.9 = 1944 holds 4 x 480
-        {3840, 2400, 4},  // 3840 x 0.9 = 3456 holds only 5 x 640, 2400 x 0.9 = 2160 holds 4 x 480
-        {6400, 4800, 9},  // exactly 90 %
+        {1920, 1080, 2},                   // 1080 x 0.9 = 972 holds 2 x 480, not 3
+        {1280, 1024, 1},                   // twice 640 wide, but 90 % is only 1152
+        {1279, 2000, 1},                   // less than twice the frame across
+        {2000, 959, 1},                    // less than twice the frame down
+        {2560, 1440, 2}, {3840, 2160, 4},  // 2160 x 0.9 = 1944 holds 4 x 480
+        {3840, 2400, 4},                   // 3840 x 0.9 = 3456 holds only 5 x 640, 2400 x 0.9 = 2160 holds 4 x 480
+        {6400, 4800, 9},                   // exactly 90 %
         {0, 0, 1},
     };
     for (const Case& c : cases)
@@ -118,9 +118,9 @@ TEST(WindowScale, OnlyWholeMultiplesOfTheFrameAreDrawnSharp) {
         SdlShared::Letterbox box;
         bool sharp;
     } cases[] = {
-        {{0, 0, 640, 480}, true},    {{0, 0, 1280, 960}, true},  {{240, 0, 1440, 1080}, false},
-        {{0, 0, 1280, 480}, false},  // stretched one way only
-        {{0, 0, 1281, 961}, false},  {{0, 0, 0, 0}, false},
+        {{0, 0, 640, 480}, true},      {{0, 0, 1280, 960}, true},
+        {{240, 0, 1440, 1080}, false}, {{0, 0, 1280, 480}, false},  // stretched one way only
+        {{0, 0, 1281, 961}, false},    {{0, 0, 0, 0}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SdlShared::IsWholeMultiple(c.box, 640, 480), c.sharp) << c.box.width << "x" << c.box.height;
@@ -162,8 +162,8 @@ bool SpawnWithHandler(const fs::path& folder, const std::string& script, const s
 TEST(SpawnDefaultHandler, SaysWhenNothingCouldOpenTheTarget) {
     testfiles::TempFolder temp("nohandler");
     const fs::path& folder = temp.Path();
-    EXPECT_FALSE(SpawnWithHandler(folder, "", "/some/page.html"));                       // no xdg-open at all
-    EXPECT_FALSE(SpawnWithHandler(folder, "#!/bin/sh\nexit 3\n", "/some/page.html"));    // no method for it
+    EXPECT_FALSE(SpawnWithHandler(folder, "", "/some/page.html"));                     // no xdg-open at all
+    EXPECT_FALSE(SpawnWithHandler(folder, "#!/bin/sh\nexit 3\n", "/some/page.html"));  // no method for it
     EXPECT_TRUE(SpawnWithHandler(folder, "#!/bin/sh\nexit 0\n", "/some/page.html"));
     EXPECT_TRUE(SpawnWithHandler(folder, "#!/bin/sh\nexec sleep 5\n", "/some/page.html"));  // a browser stays up
 }

@@ -68,13 +68,13 @@ TEST_F(ClockTest, OneMinuteStepsEverySecondAndEndsAtTheSixtyFirst) {
         if (frame == 620) KScreen::RequestQuit();
     });
     EXPECT_EQ(clockAt[1], 60);
-    EXPECT_EQ(clockAt[10], 60);   // 900 ms of play
-    EXPECT_EQ(clockAt[11], 59);   // one second
+    EXPECT_EQ(clockAt[10], 60);  // 900 ms of play
+    EXPECT_EQ(clockAt[11], 59);  // one second
     EXPECT_EQ(clockAt[21], 58);
     EXPECT_EQ(clockAt[600], 1);
-    EXPECT_EQ(clockAt[601], 0);   // sixty seconds
+    EXPECT_EQ(clockAt[601], 0);  // sixty seconds
     EXPECT_EQ(clockAt[610], 0);
-    EXPECT_EQ(endedAt, 611);      // the step of the 61st second finds 0
+    EXPECT_EQ(endedAt, 611);  // the step of the 61st second finds 0
     EXPECT_EQ(resultAtEnd, 4321u);
     EXPECT_EQ(clockAt[620], 0);
 }
@@ -113,8 +113,8 @@ TEST_F(ClockTest, MillionEndsOnlyAboveAMillionAndRanksTheSecondsTaken) {
         },
         250);
     EXPECT_EQ(clockAtTheMillion, 5998 + 9);  // exactly a million went on counting
-    EXPECT_GE(clockAtTheMillion, 6000);       // and past 100:00
-    EXPECT_EQ(endedAt, 41);                   // the first step with 1,000,001
+    EXPECT_GE(clockAtTheMillion, 6000);      // and past 100:00
+    EXPECT_EQ(endedAt, 41);                  // the first step with 1,000,001
     EXPECT_EQ(PlayState::result, uint32_t(clockAtTheMillion));
     EXPECT_EQ(PlayState::clock, clockAtTheMillion);  // the stopped clock stays
 }

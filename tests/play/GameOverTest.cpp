@@ -31,8 +31,9 @@ protected:
     // frame from the first frame the entry reads them ('\n' Enter, '\b' Backspace);
     // then Escape leaves (two frames later, or after overlay frame leaveAfter). `more`
     // runs after each frame.
-    int PlayAndType(uint32_t score, const std::string& keys,
-                    const std::function<void(int)>& more = [](int) {}, int leaveAfter = 0) {
+    int PlayAndType(
+        uint32_t score, const std::string& keys, const std::function<void(int)>& more = [](int) {},
+        int leaveAfter = 0) {
         size_t typed = 0;
         int doneAt = 0;
         return RunGame(GameMode::OneMinute, [&](int frame) {
@@ -41,8 +42,10 @@ protected:
                 PlayState::score = score;
                 PlayState::clock = 0;
             }
-            if (FramesSinceGameOver() >= 50 && typed < keys.size()) Tap(KeyOf(keys[typed++]));
-            else if (typed == keys.size() && doneAt == 0 && FramesSinceGameOver() >= 50) doneAt = frame;
+            if (FramesSinceGameOver() >= 50 && typed < keys.size())
+                Tap(KeyOf(keys[typed++]));
+            else if (typed == keys.size() && doneAt == 0 && FramesSinceGameOver() >= 50)
+                doneAt = frame;
             more(frame);
             if (leaveAfter ? FramesSinceGameOver() == leaveAfter : doneAt != 0 && frame == doneAt + 2)
                 Tap(KKey::Escape);
@@ -129,12 +132,15 @@ TEST_F(GameOverTest, BackspaceAfterNineteenCharactersRemovesOnlyTheLast) {
 
 TEST_F(GameOverTest, WithoutAPlaceTheGameOverPictureGrowsInAndStays) {
     Headless::Rgb atFrame25{}, atFrame51{}, atFrame90{};
-    PlayAndType(50, "", [&](int frame) {
-        if (frame == 1) InstallPlainAtlas();
-        if (FramesSinceGameOver() == 25) atFrame25 = Headless::ReadPixel(kOverlayCentreX, kOverlayCentreY);
-        if (FramesSinceGameOver() == 51) atFrame51 = Headless::ReadPixel(kOverlayCentreX, kOverlayCentreY);
-        if (FramesSinceGameOver() == 90) atFrame90 = Headless::ReadPixel(kOverlayCentreX, kOverlayCentreY);
-    }, 90);
+    PlayAndType(
+        50, "",
+        [&](int frame) {
+            if (frame == 1) InstallPlainAtlas();
+            if (FramesSinceGameOver() == 25) atFrame25 = Headless::ReadPixel(kOverlayCentreX, kOverlayCentreY);
+            if (FramesSinceGameOver() == 51) atFrame51 = Headless::ReadPixel(kOverlayCentreX, kOverlayCentreY);
+            if (FramesSinceGameOver() == 90) atFrame90 = Headless::ReadPixel(kOverlayCentreX, kOverlayCentreY);
+        },
+        90);
     EXPECT_NE(atFrame25, kGameOverMarker);  // half faded in
     EXPECT_EQ(atFrame51, kGameOverMarker);
     EXPECT_EQ(atFrame90, kGameOverMarker);

@@ -82,12 +82,10 @@ TEST_F(HighScoreTest, APlaceNeedsToBeatTheThirdAndIsAskedOnlyOncePerGame) {
         bool qualifies;
     };
     const Case cases[] = {
-        {GameMode::OneMinute, 1, 100, false},    // equal to the third
-        {GameMode::OneMinute, 1, 101, true},
-        {GameMode::OneMinute, 2, 11, true},
-        {GameMode::Million, 0, 15697, false},    // fewer seconds rank higher
-        {GameMode::Million, 0, 15696, true},
-        {GameMode::Million, 0, 0xFFFFFFFFu, false},
+        {GameMode::OneMinute, 1, 100, false},  // equal to the third
+        {GameMode::OneMinute, 1, 101, true},  {GameMode::OneMinute, 2, 11, true},
+        {GameMode::Million, 0, 15697, false},  // fewer seconds rank higher
+        {GameMode::Million, 0, 15696, true},  {GameMode::Million, 0, 0xFFFFFFFFu, false},
         {GameMode::Relaxed, 2, 801, true},
     };
     for (const Case& c : cases) {
@@ -140,8 +138,8 @@ TEST_F(HighScoreTest, FilesRoundTripByteForByte) {
     HighScoreTable table{};
     ASSERT_TRUE(LoadHighScoreFile(table, "data\\s5mn"));
     // Little-endian scores, whatever the machine.
-    EXPECT_EQ(table.entries[0].score, uint32_t(bytes[32]) | uint32_t(bytes[33]) << 8 |
-                                          uint32_t(bytes[34]) << 16 | uint32_t(bytes[35]) << 24);
+    EXPECT_EQ(table.entries[0].score,
+              uint32_t(bytes[32]) | uint32_t(bytes[33]) << 8 | uint32_t(bytes[34]) << 16 | uint32_t(bytes[35]) << 24);
     ASSERT_TRUE(SaveHighScoreFile(table, "data\\s60"));
     EXPECT_EQ(ReadBytes(DataPath("s60")), bytes);
     EXPECT_FALSE(std::filesystem::exists(DataPath("s60.tmp")));

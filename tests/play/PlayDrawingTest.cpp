@@ -126,7 +126,7 @@ TEST_F(PlayDrawingTest, HighScoreTableRowsAndValues) {
     million.entries[4].score = 59;
     std::strcpy(million.entries[5].name, "");
     std::memset(million.entries[6].name, 'x', kHighScoreNameBytes);  // no terminator
-    million.entries[6].score = 0x61616161;                         // "aaaa" if read on
+    million.entries[6].score = 0x61616161;                           // "aaaa" if read on
 
     ClearFrame();
     DrawHighScoreTable(GameMode::Million);
@@ -238,8 +238,8 @@ TEST_F(PlayDrawingTest, MouseCursorOverTheFrameOnly) {
         int x, y;
         bool drawn;
     };
-    for (const Case c : {Case{100, 50, true}, Case{640, 480, true}, Case{641, 480, false}, Case{-1, 0, false},
-                         Case{0, 0, true}}) {
+    for (const Case c :
+         {Case{100, 50, true}, Case{640, 480, true}, Case{641, 480, false}, Case{-1, 0, false}, Case{0, 0, true}}) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         ClearFrame();
         Headless::SetMouse(c.x, c.y);
@@ -247,7 +247,7 @@ TEST_F(PlayDrawingTest, MouseCursorOverTheFrameOnly) {
         EXPECT_EQ(Headless::IsSystemCursorVisible(), !c.drawn);
         EXPECT_EQ(cursorHidden, c.drawn);
         if (c.drawn && c.x < 640) {
-            EXPECT_EQ(Headless::ReadPixel(c.x, c.y), (Headless::Rgb{255, 255, 0}));      // hot spot 3, 3
+            EXPECT_EQ(Headless::ReadPixel(c.x, c.y), (Headless::Rgb{255, 255, 0}));  // hot spot 3, 3
             EXPECT_EQ(Headless::ReadPixel(c.x + 4, c.y + 4), (Headless::Rgb{255, 255, 0}));
             if (c.x >= 4) {
                 EXPECT_EQ(Headless::ReadPixel(c.x - 4, c.y), kBlack);

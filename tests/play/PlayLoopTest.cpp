@@ -45,7 +45,7 @@ TEST_F(PlayLoopTest, HoldingF1DealsEveryFrameWithScoreAndClockAtTheStart) {
             ++framesChecked;
         }
         previous = board;
-        PlayState::score = 500;  // whatever the player had: the next deal clears it
+        PlayState::score = 500;                   // whatever the player had: the next deal clears it
         if (frame == 40) KScreen::RequestQuit();  // four seconds held
     });
     EXPECT_EQ(framesChecked, 39);

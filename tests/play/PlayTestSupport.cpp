@@ -142,8 +142,7 @@ void PlayTest::OnPump() {
     }
 }
 
-int PlayTest::RunGame(GameMode mode, const std::function<void(int)>& script, uint32_t msPerFrame,
-                      int maxFrames) {
+int PlayTest::RunGame(GameMode mode, const std::function<void(int)>& script, uint32_t msPerFrame, int maxFrames) {
     const int base = Headless::PresentCount();
     int playFrames = 0;
     framesOver_ = 0;

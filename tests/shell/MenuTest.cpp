@@ -60,18 +60,12 @@ struct HitCase {
 
 TEST_F(MenuTest, ItemsAreHitInclusivelyAndOpenTheirPageWhilePressed) {
     const HitCase cases[] = {
-        {415, 137, MenuPage::Setup, MenuResult::None},
-        {533, 160, MenuPage::Setup, MenuResult::None},
-        {414, 137, MenuPage::Options, MenuResult::None},
-        {534, 160, MenuPage::Options, MenuResult::None},
-        {415, 164, MenuPage::Panel, MenuResult::PanelPage},
-        {561, 245, MenuPage::Scores, MenuResult::ScoresPage},
-        {509, 274, MenuPage::Credits, MenuResult::CreditsPage},
-        {470, 301, MenuPage::Quitting, MenuResult::Quit},
-        {437, 399, MenuPage::Options, MenuResult::Play},
-        {467, 346, MenuPage::Options, MenuResult::Play},
-        {436, 390, MenuPage::Options, MenuResult::None},
-        {466, 346, MenuPage::Options, MenuResult::None},
+        {415, 137, MenuPage::Setup, MenuResult::None},          {533, 160, MenuPage::Setup, MenuResult::None},
+        {414, 137, MenuPage::Options, MenuResult::None},        {534, 160, MenuPage::Options, MenuResult::None},
+        {415, 164, MenuPage::Panel, MenuResult::PanelPage},     {561, 245, MenuPage::Scores, MenuResult::ScoresPage},
+        {509, 274, MenuPage::Credits, MenuResult::CreditsPage}, {470, 301, MenuPage::Quitting, MenuResult::Quit},
+        {437, 399, MenuPage::Options, MenuResult::Play},        {467, 346, MenuPage::Options, MenuResult::Play},
+        {436, 390, MenuPage::Options, MenuResult::None},        {466, 346, MenuPage::Options, MenuResult::None},
     };
     for (const HitCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");

@@ -51,8 +51,7 @@ TEST_F(SettingsTest, ReadsUpToSixteenBytesOverTheFieldsAndClampsModeAndDifficult
         {"mode 9", Le({100, 9, 1, 0}), 100, 3, 1, 0},
         {"mode -1", Le({100, -1, 1, 0}), 100, 0, 1, 0},
         {"volume 500 and tab 9 as they are", Le({500, 0, 1, 9}), 500, 0, 1, 9},
-        {"volume far out of range is held where twice it still fits", Le({INT32_MAX, 0, 1, 0}), 1 << 24, 0, 1,
-         0},
+        {"volume far out of range is held where twice it still fits", Le({INT32_MAX, 0, 1, 0}), 1 << 24, 0, 1, 0},
         {"negative volume far out of range", Le({INT32_MIN, 0, 1, 0}), -(1 << 24), 0, 1, 0},
     };
     for (const PrefsCase& c : cases) {

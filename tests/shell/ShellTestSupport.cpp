@@ -37,17 +37,20 @@ bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
 void WriteTga(const std::string& path, int width, int height, Colour background, const std::vector<Fill>& fills) {
     WriteBytes(path, testfiles::TgaBytes(width, height, 32, [&](int x, int y) {
-        Colour c = background;
-        for (const Fill& f : fills)  // later fills paint over earlier ones
-            if (x >= f.x1 && x < f.x2 && y >= f.y1 && y < f.y2) c = f.colour;
-        return testfiles::Rgba{c.r, c.g, c.b, 255};
-    }));
+                   Colour c = background;
+                   for (const Fill& f : fills)  // later fills paint over earlier ones
+                       if (x >= f.x1 && x < f.x2 && y >= f.y1 && y < f.y2) c = f.colour;
+                   return testfiles::Rgba{c.r, c.g, c.b, 255};
+               }));
 }
 
 void WriteBmp(const std::string& path, int width, int height, Colour colour) {
-    WriteBytes(path, testfiles::BmpBytes(width, height, [&](int, int) {
-        return testfiles::Rgba{colour.r, colour.g, colour.b, 255};
-    }, 0));
+    WriteBytes(path, testfiles::BmpBytes(
+                         width, height,
+                         [&](int, int) {
+                             return testfiles::Rgba{colour.r, colour.g, colour.b, 255};
+                         },
+                         0));
 }
 
 void WriteWav(const std::string& path) { WriteBytes(path, testfiles::WavBytes()); }

@@ -214,22 +214,21 @@ TEST_F(StartupTest, LoadsInItsOrderAndSavesAtShutdown) {
     });
     EXPECT_EQ(boxesWhileLoading, 1u);
     EXPECT_FALSE(audioWhileLoading);
-    const std::vector<std::string> expected = {"loading.bmp", "mouse.tga", "menu.tga", "credits.tga",
-                                               "highscalp.tga"};
+    const std::vector<std::string> expected = {"loading.bmp", "mouse.tga", "menu.tga", "credits.tga", "highscalp.tga"};
     EXPECT_EQ(FailedLoads(), expected);
     EXPECT_EQ(Headless::AudioOpenCount(), 1);
     EXPECT_FALSE(Headless::IsAudioOpen());  // the sound set was freed
     // Escape at the first menu frame: that frame is never shown.
     EXPECT_EQ(Headless::PresentCount(), kStartupPresents);
     ExpectSavedEverything();
-    EXPECT_EQ(ReadBytes(Program("prefs.raw")),
-              (std::vector<uint8_t>{60, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(ReadBytes(Program("prefs.raw")), (std::vector<uint8_t>{60, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
     EXPECT_TRUE(Headless::IsSystemCursorVisible());
 }
 
 TEST_F(StartupTest, ShutdownCreatesMissingFilesWithTheDefaults) {
     Run(EscapeOnFirstMenuFrame);
-    EXPECT_EQ(ReadBytes(Program("prefs.raw")), (std::vector<uint8_t>{100, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(ReadBytes(Program("prefs.raw")),
+              (std::vector<uint8_t>{100, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(ReadBytes(Program("data/s60")).size(), 324u);
 }
 

@@ -170,8 +170,8 @@ int main(int argc, char** argv) {
     for (int m = 0; m < kGameModeCount; ++m) {
         Tally tally;
         PlayMode(static_cast<GameMode>(m), framesPerMode, tally);
-        std::printf("%-12s frames %lld (at rest %lld), games %lld, moves %lld, hints %lld\n", names[m],
-                    tally.frames, tally.framesAtRest, tally.games, tally.moves, tally.hints);
+        std::printf("%-12s frames %lld (at rest %lld), games %lld, moves %lld, hints %lld\n", names[m], tally.frames,
+                    tally.framesAtRest, tally.games, tally.moves, tally.hints);
         if (tally.moves == 0) {
             std::fprintf(stderr, "no move was played in %s\n", names[m]);
             return 1;

@@ -33,7 +33,6 @@ public:
     }
 };
 
-[[maybe_unused]] ::testing::Environment* const check =
-    ::testing::AddGlobalTestEnvironment(new GlDeclarationCheck);
+[[maybe_unused]] ::testing::Environment* const check = ::testing::AddGlobalTestEnvironment(new GlDeclarationCheck);
 
 }  // namespace

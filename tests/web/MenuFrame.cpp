@@ -17,7 +17,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kSteadyFrames = 5;   // equal frames in a row that count as at rest
+constexpr int kSteadyFrames = 5;  // equal frames in a row that count as at rest
 constexpr int kMaxFrames = 2000;
 
 // The program's files linked one by one, so what the run saves lands in the copy.
@@ -26,8 +26,10 @@ void LinkProgramFolder(const fs::path& from, const fs::path& to) {
         fs::create_directories(to / folder);
         for (const auto& entry : fs::recursive_directory_iterator(from / folder)) {
             fs::path target = to / fs::relative(entry.path(), from);
-            if (entry.is_directory()) fs::create_directories(target);
-            else fs::create_symlink(entry.path(), target);
+            if (entry.is_directory())
+                fs::create_directories(target);
+            else
+                fs::create_symlink(entry.path(), target);
         }
     }
 }
@@ -53,8 +55,7 @@ int main() {
         steady = frame == last ? steady + 1 : 0;
         last = std::move(frame);
         if (steady >= kSteadyFrames || presents >= kMaxFrames) {
-            written = steady >= kSteadyFrames &&
-                      std::fwrite(last.data(), 1, last.size(), stdout) == last.size();
+            written = steady >= kSteadyFrames && std::fwrite(last.data(), 1, last.size(), stdout) == last.size();
             KScreen::RequestQuit();
         }
     });

@@ -56,7 +56,7 @@ TEST(Win32Platform, WindowDrawsReadsBackPresentsAndCloses) {
     const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
     EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX), 0);  // not resizable
     EXPECT_NE(style & WS_MINIMIZEBOX, 0);
-    EXPECT_NE(GetClassLongPtrA(window, GCLP_HICON), 0);  // the icon from the resources
+    EXPECT_NE(GetClassLongPtrA(window, GCLP_HICON), 0);         // the icon from the resources
     EXPECT_NE(Platform::FrameReadBuffer(), unsigned(GL_BACK));  // the frame target is there
 
     framepattern::Draw();

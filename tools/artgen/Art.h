@@ -17,9 +17,8 @@ enum class Overlay { Bomb, Row, Column, Cross, Question };
 inline constexpr int kOverlayCount = 5;
 // The special gem whose mark each overlay is.
 inline constexpr SpecialKind SpecialOf(Overlay which) {
-    constexpr SpecialKind kSpecials[kOverlayCount] = {SpecialKind::Bomb, SpecialKind::Horizontal,
-                                                      SpecialKind::Vertical, SpecialKind::Cross,
-                                                      SpecialKind::Question};
+    constexpr SpecialKind kSpecials[kOverlayCount] = {SpecialKind::Bomb, SpecialKind::Horizontal, SpecialKind::Vertical,
+                                                      SpecialKind::Cross, SpecialKind::Question};
     return kSpecials[int(which)];
 }
 Canvas MakeOverlay(Overlay which);

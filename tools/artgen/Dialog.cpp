@@ -18,10 +18,14 @@ void DrawControl(Canvas& c, int control, int state, float l, float t, float r, f
         // the face and the parts alike, with the button drawn inside it.
         if (control == int(DialogControl::Ok)) {
             StrokeRoundRect(c, l + 0.5f, t + 0.5f, r - 0.5f, b - 0.5f, 10, 1.0f, WithAlpha(theme::kWarm, 0.75f));
-            l += 2; t += 2; r -= 2; b -= 2;
+            l += 2;
+            t += 2;
+            r -= 2;
+            b -= 2;
         }
-        FillRoundRect(c, l + 1 + d, t + 1 + d, r - 1, b - 1, 8,
-                      VerticalGradient(t, b, pressed ? Hex(0x4a2fb0) : Hex(0x8a70f0), pressed ? Hex(0x2a1878) : Hex(0x4a30b8)));
+        FillRoundRect(
+            c, l + 1 + d, t + 1 + d, r - 1, b - 1, 8,
+            VerticalGradient(t, b, pressed ? Hex(0x4a2fb0) : Hex(0x8a70f0), pressed ? Hex(0x2a1878) : Hex(0x4a30b8)));
         StrokeRoundRect(c, l + 1.5f + d, t + 1.5f + d, r - 1.5f, b - 1.5f, 8, focused ? 1.6f : 1.0f,
                         focused ? theme::kWarm : Hex(0xcfc6ff, 0.7f));
         DrawText(c, kControlLabels[control], (l + r) * 0.5f + d, (t + b) * 0.5f + d,

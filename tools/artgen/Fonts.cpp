@@ -25,12 +25,17 @@ Box FreeBox(const GlyphRecord* table, int i) {
         if (k == i || table[k].character == ' ') continue;  // a space has no ink to collide with
         Box o{table[k].x1, table[k].y1, table[k].x2, table[k].y2};
         if (!Overlaps(b, o)) continue;
-        Box cuts[4] = {{std::max(b.x1, o.x2), b.y1, b.x2, b.y2}, {b.x1, b.y1, std::min(b.x2, o.x1), b.y2},
-                       {b.x1, std::max(b.y1, o.y2), b.x2, b.y2}, {b.x1, b.y1, b.x2, std::min(b.y2, o.y1)}};
+        Box cuts[4] = {{std::max(b.x1, o.x2), b.y1, b.x2, b.y2},
+                       {b.x1, b.y1, std::min(b.x2, o.x1), b.y2},
+                       {b.x1, std::max(b.y1, o.y2), b.x2, b.y2},
+                       {b.x1, b.y1, b.x2, std::min(b.y2, o.y1)}};
         int best = -1, bestArea = -1;
         for (int c = 0; c < 4; ++c) {
             int area = std::max(0, cuts[c].x2 - cuts[c].x1) * std::max(0, cuts[c].y2 - cuts[c].y1);
-            if (area > bestArea) { bestArea = area; best = c; }
+            if (area > bestArea) {
+                bestArea = area;
+                best = c;
+            }
         }
         b = cuts[best];
     }
@@ -54,11 +59,11 @@ Mask WidenedAtMiddle(const Mask& m, int w) {
 }
 
 struct FontLook {
-    int capHeightPx;   // ink height of a capital or a digit, outline included
+    int capHeightPx;        // ink height of a capital or a digit, outline included
     int digitHeightPx = 0;  // digits and colon, when taller than the letters
     int outlinePx;
-    float boldPx;      // extra stroke weight, in pixels of the glyph
-    bool capitals;     // letters drawn as small capitals (glyphs are top-aligned)
+    float boldPx;   // extra stroke weight, in pixels of the glyph
+    bool capitals;  // letters drawn as small capitals (glyphs are top-aligned)
     // Digits drawn as wide as their advance allows, leaving this gap before the next
     // glyph: the table's digit advances vary a lot, and centred narrow digits read as
     // "0 2:37". 0 keeps each digit at its natural width, centred.
@@ -69,7 +74,7 @@ struct FontLook {
     // A 0 widened so far is widened at its middle instead, so its sides keep the
     // weight of the other digits' strokes.
     float maxStretch = 0;
-    TextStyle style;   // fill colours and outline colour
+    TextStyle style;  // fill colours and outline colour
 };
 
 Canvas MakeFontSheet(const GlyphRecord* table, int w, int h, const FontLook& look) {
@@ -106,7 +111,8 @@ Canvas MakeFontSheet(const GlyphRecord* table, int w, int h, const FontLook& loo
         const int gap = isDigit ? look.evenDigitGapPx : (std::isalpha((unsigned char)ch) ? look.evenLetterGapPx : 0);
         if (gap > 0) {
             const int wanted = table[i].advance - gap - 2 * o;
-            int fitted = look.maxStretch > 0 ? std::min(wanted, int(std::lround(tw * look.maxStretch))) : std::max(tw, wanted);
+            int fitted =
+                look.maxStretch > 0 ? std::min(wanted, int(std::lround(tw * look.maxStretch))) : std::max(tw, wanted);
             if (ch == '0' && look.maxStretch > 0) fitted = std::max(tw, wanted);
             if (look.maxStretch > 0 && tw > wanted) fitted = wanted;  // a wide letter gives way to keep the gap
             tw = std::clamp(fitted, 1, std::max(1, boxW));
@@ -116,7 +122,7 @@ Canvas MakeFontSheet(const GlyphRecord* table, int w, int h, const FontLook& loo
             if (look.maxStretch <= 0) left = std::clamp(table[i].x1 - free.x1, 0, boxW - tw);  // ink starts at the pen
         }
         Mask m = ch == '0' && look.maxStretch > 0 ? WidenedAtMiddle(Resampled(big, naturalW, th), tw)
-                                                   : Resampled(big, tw, th);
+                                                  : Resampled(big, tw, th);
         m.ox = free.x1 + o + left;
         m.oy = table[i].y1 + o + top;
         // each glyph is painted on its own canvas the size of its free box, which clips it

@@ -20,7 +20,7 @@ struct GemLook {
 // Ruby round, emerald cut, sapphire rhombus, topaz trillion, amethyst hexagon,
 // diamond star, citrine heart.
 const GemLook kLooks[kGemKindCount] = {
-    {0xf0223f, 16, 0}, {0x19c46a, 0, 0}, {0x2f7bff, 4, -90},  {0xffcf26, 3, -90},
+    {0xf0223f, 16, 0}, {0x19c46a, 0, 0}, {0x2f7bff, 4, -90}, {0xffcf26, 3, -90},
     {0xa54dff, 6, 0},  {0xd8f0ff, 0, 0}, {0xff8420, 0, 0},
 };
 
@@ -56,16 +56,28 @@ std::vector<Vec2> Outline(int kind, float cx, float cy, float r) {
     // Centre the outline's box on (cx, cy): a heart or a triangle whose box hangs
     // low or high reads as sitting off its cell.
     float l = 1e9f, t = 1e9f, rt = -1e9f, b = -1e9f;
-    for (const Vec2& v : p) { l = std::min(l, v.x); t = std::min(t, v.y); rt = std::max(rt, v.x); b = std::max(b, v.y); }
+    for (const Vec2& v : p) {
+        l = std::min(l, v.x);
+        t = std::min(t, v.y);
+        rt = std::max(rt, v.x);
+        b = std::max(b, v.y);
+    }
     const float dx = cx - (l + rt) * 0.5f, dy = cy - (t + b) * 0.5f;
-    for (Vec2& v : p) { v.x += dx; v.y += dy; }
+    for (Vec2& v : p) {
+        v.x += dx;
+        v.y += dy;
+    }
     return p;
 }
 
 Vec2 Centroid(const std::vector<Vec2>& p) {
     Vec2 c;
-    for (auto& v : p) { c.x += v.x; c.y += v.y; }
-    c.x /= p.size(); c.y /= p.size();
+    for (auto& v : p) {
+        c.x += v.x;
+        c.y += v.y;
+    }
+    c.x /= p.size();
+    c.y /= p.size();
     return c;
 }
 
@@ -86,7 +98,8 @@ void PaintJewel(Canvas& c, int kind, float cx, float cy, float r, bool shadow) {
     float tableScale = kind == 5 ? 0.42f : (kind == 6 ? 0.5f : 0.55f);
     std::vector<Vec2> inner;
     for (auto& v : outer)
-        inner.push_back({mid.x + (v.x - mid.x) * tableScale - r * 0.04f, mid.y + (v.y - mid.y) * tableScale - r * 0.05f});
+        inner.push_back(
+            {mid.x + (v.x - mid.x) * tableScale - r * 0.04f, mid.y + (v.y - mid.y) * tableScale - r * 0.05f});
     const Vec2 light{-0.55f, -0.83f};
     size_t n = outer.size();
     for (size_t i = 0; i < n; ++i) {
@@ -96,7 +109,10 @@ void PaintJewel(Canvas& c, int kind, float cx, float cy, float r, bool shadow) {
         Vec2 normal{e.y / len, -e.x / len};
         // facing of the facet relative to the mid point
         Vec2 out{(outer[i].x + outer[j].x) * 0.5f - mid.x, (outer[i].y + outer[j].y) * 0.5f - mid.y};
-        if (normal.x * out.x + normal.y * out.y < 0) { normal.x = -normal.x; normal.y = -normal.y; }
+        if (normal.x * out.x + normal.y * out.y < 0) {
+            normal.x = -normal.x;
+            normal.y = -normal.y;
+        }
         float lit = normal.x * light.x + normal.y * light.y;
         float k = 0.78f + 0.42f * lit + ((i & 1) ? 0.05f : -0.04f);
         Rgba facet = Scaled(base, k);
@@ -105,21 +121,26 @@ void PaintJewel(Canvas& c, int kind, float cx, float cy, float r, bool shadow) {
     }
     // the table: a bright flat face with a gradient toward the light
     float top = 1e9f, bottom = -1e9f;
-    for (auto& v : inner) { top = std::min(top, v.y); bottom = std::max(bottom, v.y); }
+    for (auto& v : inner) {
+        top = std::min(top, v.y);
+        bottom = std::max(bottom, v.y);
+    }
     FillPolygon(c, inner, VerticalGradient(top, bottom, Mix(base, Hex(0xffffff), 0.45f), Scaled(base, 1.05f)));
     // facet edges and rim
     for (size_t i = 0; i < n; ++i) StrokeLine(c, inner[i], outer[i], 0.6f, Hex(0xffffff, 0.22f));
     for (size_t i = 0; i < n; ++i) StrokeLine(c, inner[i], inner[(i + 1) % n], 0.6f, Hex(0xffffff, 0.35f));
-    for (size_t i = 0; i < n; ++i) StrokeLine(c, outer[i], outer[(i + 1) % n], 1.1f, WithAlpha(Scaled(dark, 0.7f), 0.9f));
+    for (size_t i = 0; i < n; ++i)
+        StrokeLine(c, outer[i], outer[(i + 1) % n], 1.1f, WithAlpha(Scaled(dark, 0.7f), 0.9f));
     // the highlight; no sparkle, which repeated over every cell of the board reads as noise
     float hx = mid.x - r * 0.28f, hy = mid.y - r * 0.34f;
-    FillShape(c, int(hx - r * 0.4f), int(hy - r * 0.3f), int(hx + r * 0.4f) + 1, int(hy + r * 0.3f) + 1,
-              [&](float x, float y) {
-                  float dx = (x - hx) / (r * 0.30f), dy = (y - hy) / (r * 0.17f);
-                  float d = dx * dx + dy * dy;
-                  return d >= 1 ? 0.0f : (1 - d) * (SdPolygon(x, y, outer) < -1 ? 1.0f : 0.0f);
-              },
-              Solid(Hex(0xffffff, 0.75f)));
+    FillShape(
+        c, int(hx - r * 0.4f), int(hy - r * 0.3f), int(hx + r * 0.4f) + 1, int(hy + r * 0.3f) + 1,
+        [&](float x, float y) {
+            float dx = (x - hx) / (r * 0.30f), dy = (y - hy) / (r * 0.17f);
+            float d = dx * dx + dy * dy;
+            return d >= 1 ? 0.0f : (1 - d) * (SdPolygon(x, y, outer) < -1 ? 1.0f : 0.0f);
+        },
+        Solid(Hex(0xffffff, 0.75f)));
 }
 
 // Overlays: a bright core inside a dark outline and a soft dark halo. The board
@@ -138,9 +159,16 @@ void DrawRimmed(Canvas& c, const Mask& m, const Paint& core) {
 
 std::vector<Vec2> Arrow(float cx, float cy, float half, float shaft, float head, float headLen, bool vertical) {
     // a double-headed arrow along x, turned when vertical
-    std::vector<Vec2> q = {{-half, 0}, {-half + headLen, -head}, {-half + headLen, -shaft}, {half - headLen, -shaft},
-                           {half - headLen, -head}, {half, 0}, {half - headLen, head}, {half - headLen, shaft},
-                           {-half + headLen, shaft}, {-half + headLen, head}};
+    std::vector<Vec2> q = {{-half, 0},
+                           {-half + headLen, -head},
+                           {-half + headLen, -shaft},
+                           {half - headLen, -shaft},
+                           {half - headLen, -head},
+                           {half, 0},
+                           {half - headLen, head},
+                           {half - headLen, shaft},
+                           {-half + headLen, shaft},
+                           {-half + headLen, head}};
     std::vector<Vec2> p;
     for (auto& v : q) p.push_back(vertical ? Vec2{cx + v.y, cy + v.x} : Vec2{cx + v.x, cy + v.y});
     return p;
@@ -246,11 +274,12 @@ Canvas MakeLegendGem(Overlay which) {
 Canvas MakeMouseCursor() {
     Canvas c(24, 32);
     // the tip is the hot spot at (3, 3)
-    std::vector<Vec2> arrow = {{3, 3}, {3, 23.5f}, {8, 18.8f}, {11.8f, 27.2f}, {15.6f, 25.6f},
-                               {11.9f, 17.4f}, {18.4f, 17.4f}};
+    std::vector<Vec2> arrow = {{3, 3},         {3, 23.5f},     {8, 18.8f},    {11.8f, 27.2f},
+                               {15.6f, 25.6f}, {11.9f, 17.4f}, {18.4f, 17.4f}};
     Mask m = MaskOfShape(0, 0, 24, 32, [&](float x, float y) { return CoverOf(SdPolygon(x, y, arrow)); });
     Mask sh = Blurred(m, 1);
-    sh.ox += 1; sh.oy += 2;
+    sh.ox += 1;
+    sh.oy += 2;
     DrawMask(c, sh, Solid(Hex(0x000000, 0.5f)));
     DrawMask(c, Dilated(m, 1), Solid(Hex(0x1a0b3d)));
     DrawMask(c, m, VerticalGradient(3, 27, Hex(0xffffff), Hex(0xd5c8ff)));

@@ -59,11 +59,13 @@ Canvas MenuBase(bool lit, bool gemString = true) {
                              [=](float x, float y) { return CoverOf(SdCircle(x, y, cx, cy, rad)); });
         DrawMask(c, Blurred(g, 3), Solid(WithAlpha(theme::kWarm, 0.8f)));
     }
-    FillCircle(c, cx, cy, rad, VerticalGradient(cy - rad, cy + rad, lit ? Hex(0xffe08a) : Hex(0xb58cff),
-                                                lit ? Hex(0xff8a3d) : Hex(0x5a2fc0)));
+    FillCircle(
+        c, cx, cy, rad,
+        VerticalGradient(cy - rad, cy + rad, lit ? Hex(0xffe08a) : Hex(0xb58cff), lit ? Hex(0xff8a3d) : Hex(0x5a2fc0)));
     FillCircle(c, cx, cy - 2, rad - 4, VerticalGradient(cy - rad, cy + rad, Hex(0xffffff, 0.35f), Hex(0xffffff, 0.0f)));
-    Mask ring = MaskOfShape(int(cx - rad) - 2, int(cy - rad) - 2, int(cx + rad) + 3, int(cy + rad) + 3,
-                            [=](float x, float y) { return CoverOf(std::fabs(SdCircle(x, y, cx, cy, rad - 0.5f)) - 0.7f); });
+    Mask ring =
+        MaskOfShape(int(cx - rad) - 2, int(cy - rad) - 2, int(cx + rad) + 3, int(cy + rad) + 3,
+                    [=](float x, float y) { return CoverOf(std::fabs(SdCircle(x, y, cx, cy, rad - 0.5f)) - 0.7f); });
     DrawMask(c, ring, Solid(lit ? Hex(0xfff4d6) : Hex(0xe0d6ff, 0.8f)));
     std::vector<Vec2> tri = {{cx - 5.5f, cy - 9}, {cx - 5.5f, cy + 9}, {cx + 9.5f, cy}};
     Mask t = MaskOfShape(int(cx - 12), int(cy - 12), int(cx + 13), int(cy + 13),
@@ -86,11 +88,17 @@ Canvas SetupContent(bool lit) {
         FillRoundRect(c, float(r.x1 + 1), top + 1, right, bottom - 1, 10,
                       VerticalGradient(top, bottom, Hex(0x8f7fff, 0.16f), Hex(0x5a46c8, 0.10f)));
         StrokeRoundRect(c, r.x1 + 1.5f, top + 1.5f, right - 0.5f, bottom - 1.5f, 9, 1.0f, Hex(0xcfc6ff, 0.3f));
-        c.Draw(MakeGem(m == 0 ? 0 : m == 1 ? 2 : m == 2 ? 3 : 4, 28), int(right) - 34, int(top + (bottom - top) * 0.5f - 14));
+        c.Draw(MakeGem(m == 0   ? 0
+                       : m == 1 ? 2
+                       : m == 2 ? 3
+                                : 4,
+                       28),
+               int(right) - 34, int(top + (bottom - top) * 0.5f - 14));
         DrawText(c, kModeNames[m], float(r.x1 + 10), top + 13, lit ? theme::Heading(15) : theme::Plain(15));
         DrawText(c, kModeLines[m], float(r.x1 + 10), top + 29, theme::Body(9.5f));
     }
-    DrawText(c, "difficulty", (kDifficultyBoxes[0].x1 + kDifficultyBoxes[2].x2 + 1) * 0.5f, 347, theme::Body(10), Align::Center);
+    DrawText(c, "difficulty", (kDifficultyBoxes[0].x1 + kDifficultyBoxes[2].x2 + 1) * 0.5f, 347, theme::Body(10),
+             Align::Center);
     // The options page ends above the difficulty boxes, so their plain form would
     // peek out under it: only the open setup page shows them.
     if (!lit) return c;
@@ -117,12 +125,14 @@ void DrawMarks(Canvas& c, bool lit) {
         const float right = float(m.x + m.sheetRect.Width()) - 1, cy = m.y + m.sheetRect.Height() * 0.5f;
         if (lit) {
             std::vector<Vec2> arrow = {{right - 16, cy - 7.5f}, {right, cy}, {right - 16, cy + 7.5f}, {right - 11, cy}};
-            Mask shape = MaskOfShape(m.x, m.y, m.x + 20, m.y + 20, [&](float x, float y) { return CoverOf(SdPolygon(x, y, arrow)); });
+            Mask shape = MaskOfShape(m.x, m.y, m.x + 20, m.y + 20,
+                                     [&](float x, float y) { return CoverOf(SdPolygon(x, y, arrow)); });
             WarmMark(c, shape, cy - 7, cy + 7);
         } else {
             const float cx = right - 7;
-            Mask ring = MaskOfShape(m.x, m.y, m.x + 20, m.y + 20,
-                                    [=](float x, float y) { return CoverOf(std::fabs(SdCircle(x, y, cx, cy, 4.5f)) - 0.7f); });
+            Mask ring = MaskOfShape(m.x, m.y, m.x + 20, m.y + 20, [=](float x, float y) {
+                return CoverOf(std::fabs(SdCircle(x, y, cx, cy, 4.5f)) - 0.7f);
+            });
             DrawMask(c, ring, Solid(Hex(0xcfc6ff, 0.5f)));
         }
     }
@@ -130,7 +140,8 @@ void DrawMarks(Canvas& c, bool lit) {
     for (const SheetMark& m : kDifficultyMarks) {
         float cx = m.x + m.sheetRect.Width() * 0.5f, top = m.y + 1.0f;
         std::vector<Vec2> caret = {{cx, top}, {cx + 9, top + 12}, {cx, top + 8.5f}, {cx - 9, top + 12}};
-        Mask shape = MaskOfShape(m.x - 2, m.y, m.x + 24, m.y + 17, [&](float x, float y) { return CoverOf(SdPolygon(x, y, caret)); });
+        Mask shape = MaskOfShape(m.x - 2, m.y, m.x + 24, m.y + 17,
+                                 [&](float x, float y) { return CoverOf(SdPolygon(x, y, caret)); });
         WarmMark(c, shape, top, top + 12);
     }
 }
@@ -145,12 +156,10 @@ Canvas PanelPage(const Canvas& base) {
     Canvas p = PageBase(base, pg.x, pg.y, w, h);
     const float mid = kCardMiddle - pg.x, left = kCardLeft + 20 - pg.x;
     DrawText(p, "how to play", mid, 22, theme::Heading(20), Align::Center);
-    const char* rules[] = {"swap two neighbouring gems to line up three or",
-                           "more of a kind: the lines vanish, the gems above",
-                           "fall, and every cascade scores again. a run of",
-                           "three scores 5, four 40, five 320, six 640.",
-                           "a hint costs 50 points (5000 in the million race);",
-                           "a board without moves is dealt anew, +1000."};
+    const char* rules[] = {
+        "swap two neighbouring gems to line up three or",     "more of a kind: the lines vanish, the gems above",
+        "fall, and every cascade scores again. a run of",     "three scores 5, four 40, five 320, six 640.",
+        "a hint costs 50 points (5000 in the million race);", "a board without moves is dealt anew, +1000."};
     for (int i = 0; i < 6; ++i) DrawText(p, rules[i], left, 48.0f + i * 14, theme::Body(10.5f));
     DrawText(p, "special gems", mid, 140, theme::Plain(12), Align::Center);
     const char* names[kOverlayCount] = {"bomb", "row zapper", "column zapper", "cross", "question"};
@@ -176,7 +185,8 @@ Canvas OptionsPage(const Canvas& base, bool resetLit) {
     DrawText(p, "options", kCardMiddle - pg.x, 24, theme::Heading(20), Align::Center);
     const SheetMark& rl = kResetLit;
     float bl = float(rl.x - pg.x), bt = float(rl.y - pg.y);
-    theme::PillButton(p, bl, bt, bl + rl.sheetRect.Width(), bt + rl.sheetRect.Height(), "reset high scores", 13, resetLit);
+    theme::PillButton(p, bl, bt, bl + rl.sheetRect.Width(), bt + rl.sheetRect.Height(), "reset high scores", 13,
+                      resetLit);
     // the volume slider's groove, centred under the knob's path
     float gx = kKnobXPx + (kKnobSheetRect.Width()) * 0.5f - pg.x;
     float gt = float(kSliderTopYPx - pg.y) - 4, gb = float(kSliderTopYPx + kSliderMaxPos - pg.y) + 4;
@@ -236,7 +246,9 @@ Canvas ScoresPage(const Canvas& base, bool tabsLit) {
     const float groupTop[] = {146, 228, 310}, groupBottom[] = {212, 294, 376};
     for (int g = 0; g < 3; ++g) {
         FillRoundRect(p, fl + 3, groupTop[g] - pg.y, fl + 6, groupBottom[g] - pg.y, 1.5f, Solid(kGroupColors[g]));
-        if (g > 0) StrokeLine(p, {fl + 10, groupTop[g] - 6.0f - pg.y}, {fr - 8, groupTop[g] - 6.0f - pg.y}, 1.0f, Hex(0x241552, 0.25f));
+        if (g > 0)
+            StrokeLine(p, {fl + 10, groupTop[g] - 6.0f - pg.y}, {fr - 8, groupTop[g] - 6.0f - pg.y}, 1.0f,
+                       Hex(0x241552, 0.25f));
     }
     // the legend centred under the table
     const float dotToText = 8, gap = 30;
@@ -311,15 +323,18 @@ Canvas MakeCredits() {
     DrawText(c, "credits", mid, 26, theme::Heading(20), Align::Center);
 
     // mail link
-    KRect mail = {kMailLinkHotSpot.x1 - sx, kMailLinkHotSpot.y1 - sy, kMailLinkHotSpot.x2 - sx, kMailLinkHotSpot.y2 - sy};
+    KRect mail = {kMailLinkHotSpot.x1 - sx, kMailLinkHotSpot.y1 - sy, kMailLinkHotSpot.x2 - sx,
+                  kMailLinkHotSpot.y2 - sy};
     FillRoundRect(c, mail.x1 + 1.0f, mail.y1 + 1.0f, float(mail.x2), float(mail.y2), 8, Solid(Hex(0x8fd3ff, 0.10f)));
-    StrokeRoundRect(c, mail.x1 + 1.5f, mail.y1 + 1.5f, mail.x2 - 0.5f, mail.y2 - 0.5f, 8, 1.0f, WithAlpha(theme::kLink, 0.6f));
+    StrokeRoundRect(c, mail.x1 + 1.5f, mail.y1 + 1.5f, mail.x2 - 0.5f, mail.y2 - 0.5f, 8, 1.0f,
+                    WithAlpha(theme::kLink, 0.6f));
     float ex = mail.x1 + 8.0f, ey = mail.y1 + 9.0f;
     FillRoundRect(c, ex, ey, ex + 24, ey + 17, 2.5f, Solid(Hex(0xe8f6ff)));
     StrokeLine(c, {ex + 1, ey + 1.5f}, {ex + 12, ey + 10}, 1.3f, Hex(0x2a5f9e));
     StrokeLine(c, {ex + 23, ey + 1.5f}, {ex + 12, ey + 10}, 1.3f, Hex(0x2a5f9e));
     TextStyle linkHead = theme::Plain(12);
-    linkHead.top = Hex(0xffffff); linkHead.bottom = theme::kLink;
+    linkHead.top = Hex(0xffffff);
+    linkHead.bottom = theme::kLink;
     DrawText(c, "write to us", ex + 32, mail.y1 + 12.0f, linkHead);
     Underlined(c, MailAddress(), ex + 32, mail.y1 + 27.0f, 9.5f, Align::Left);
 
@@ -331,17 +346,19 @@ Canvas MakeCredits() {
     // web link
     KRect web = {kWebLinkHotSpot.x1 - sx, kWebLinkHotSpot.y1 - sy, kWebLinkHotSpot.x2 - sx, kWebLinkHotSpot.y2 - sy};
     FillRoundRect(c, web.x1 + 1.0f, web.y1 + 1.0f, float(web.x2), float(web.y2), 10, Solid(Hex(0x8fd3ff, 0.10f)));
-    StrokeRoundRect(c, web.x1 + 1.5f, web.y1 + 1.5f, web.x2 - 0.5f, web.y2 - 0.5f, 10, 1.0f, WithAlpha(theme::kLink, 0.6f));
+    StrokeRoundRect(c, web.x1 + 1.5f, web.y1 + 1.5f, web.x2 - 0.5f, web.y2 - 0.5f, 10, 1.0f,
+                    WithAlpha(theme::kLink, 0.6f));
     float gx = (web.x1 + web.x2) * 0.5f, gy = web.y1 + 24.0f, gr = 13;
     FillCircle(c, gx, gy, gr, VerticalGradient(gy - gr, gy + gr, Hex(0x8fd3ff), Hex(0x2a6fc9)));
-    Mask lines2 = MaskOfShape(int(gx - gr) - 1, int(gy - gr) - 1, int(gx + gr) + 2, int(gy + gr) + 2, [=](float x, float y) {
-        float d = std::fabs(SdCircle(x, y, gx, gy, gr - 0.5f)) - 0.6f;
-        d = std::min(d, std::fabs(y - gy) - 0.5f);
-        d = std::min(d, std::fabs(x - gx) - 0.5f);
-        float ex2 = (x - gx) / (gr * 0.5f), ey2 = (y - gy) / gr;
-        d = std::min(d, (std::fabs(std::sqrt(ex2 * ex2 + ey2 * ey2) - 1.0f) * gr * 0.5f) - 0.5f);
-        return SdCircle(x, y, gx, gy, gr) < 0 ? CoverOf(d) : 0.0f;
-    });
+    Mask lines2 =
+        MaskOfShape(int(gx - gr) - 1, int(gy - gr) - 1, int(gx + gr) + 2, int(gy + gr) + 2, [=](float x, float y) {
+            float d = std::fabs(SdCircle(x, y, gx, gy, gr - 0.5f)) - 0.6f;
+            d = std::min(d, std::fabs(y - gy) - 0.5f);
+            d = std::min(d, std::fabs(x - gx) - 0.5f);
+            float ex2 = (x - gx) / (gr * 0.5f), ey2 = (y - gy) / gr;
+            d = std::min(d, (std::fabs(std::sqrt(ex2 * ex2 + ey2 * ey2) - 1.0f) * gr * 0.5f) - 0.5f);
+            return SdCircle(x, y, gx, gy, gr) < 0 ? CoverOf(d) : 0.0f;
+        });
     DrawMask(c, lines2, Solid(Hex(0xffffff, 0.75f)));
     DrawText(c, "visit our web page", gx, web.y1 + 52.0f, linkHead, Align::Center);
     Underlined(c, WebHost(), gx, web.y1 + 68.0f, 10, Align::Center);
@@ -351,7 +368,8 @@ Canvas MakeCredits() {
     // balances them about the middle.
     const auto trio = [&](float centreX, float centreY, int firstKind) {
         for (int k = 0; k < 3; ++k)
-            c.Draw(MakeGem((firstKind + 2 * k) % kGemKindCount, 24), int(centreX + (k - 1) * 30 - 12), int(centreY - 12));
+            c.Draw(MakeGem((firstKind + 2 * k) % kGemKindCount, 24), int(centreX + (k - 1) * 30 - 12),
+                   int(centreY - 12));
     };
     trio((mail.x2 + (kCardRight - sx)) * 0.5f, (mail.y1 + mail.y2) * 0.5f, 0);
     trio(((kCardLeft - sx) + web.x1) * 0.5f, (web.y1 + web.y2) * 0.5f, 1);

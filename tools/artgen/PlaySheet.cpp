@@ -33,7 +33,11 @@ Canvas PlayScreen(bool lit) {
     const theme::Area scoreBox{kScoreXPx - 8.0f, kScoreYPx - 6.0f, 634, kScoreYPx + 30.0f};
     // stars keep clear of the see-through boxes and the small labels over them
     theme::NightSky(c, 0, 0, kScreenWidthPx, kScreenHeightPx, 1234, 1.0f,
-                    {modeBox, clockBox, scoreBox, {modeBox.l, 12, modeBox.r, 30}, {clockBox.l, 12, clockBox.r, 30},
+                    {modeBox,
+                     clockBox,
+                     scoreBox,
+                     {modeBox.l, 12, modeBox.r, 30},
+                     {clockBox.l, 12, clockBox.r, 30},
                      {kScoreXPx - 60.0f, scoreBox.t, scoreBox.l, scoreBox.b}});
     theme::Logo(c, 320, 42, 44);
     // mode caption and clock sit in two pills on the line y = 37
@@ -111,9 +115,10 @@ void OverlayCard(Canvas& c) {
                           [=](float x, float y) { return CoverOf(SdRoundRect(x, y, 8, 10, w - 8, h - 4, 20)); });
     DrawMask(c, Blurred(sh, 2), Solid(Hex(0x000000, 0.5f)));
     FillRoundRect(c, 6, 6, w - 6, h - 8, 20, VerticalGradient(6, h, Hex(0x2a1a72, 0.95f), Hex(0x140a3c, 0.95f)));
-    FillShape(c, 6, 6, int(w - 6), int(h * 0.4f),
-              [=](float x, float y) { return CoverOf(SdRoundRect(x, y, 8, 8, w - 8, h - 10, 18)); },
-              VerticalGradient(6, h * 0.4f, Hex(0xffffff, 0.12f), Hex(0xffffff, 0)));
+    FillShape(
+        c, 6, 6, int(w - 6), int(h * 0.4f),
+        [=](float x, float y) { return CoverOf(SdRoundRect(x, y, 8, 8, w - 8, h - 10, 18)); },
+        VerticalGradient(6, h * 0.4f, Hex(0xffffff, 0.12f), Hex(0xffffff, 0)));
     StrokeRoundRect(c, 7, 7, w - 7, h - 9, 19, 1.6f, WithAlpha(theme::kWarm, 0.9f));
 }
 }  // namespace

@@ -35,7 +35,10 @@ Rgba Canvas::Get(int x, int y) const {
 void Canvas::Set(int x, int y, Rgba s) {
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
     float* q = &p_[(size_t(y) * w_ + x) * 4];
-    q[0] = s.r * s.a; q[1] = s.g * s.a; q[2] = s.b * s.a; q[3] = s.a;
+    q[0] = s.r * s.a;
+    q[1] = s.g * s.a;
+    q[2] = s.b * s.a;
+    q[3] = s.a;
 }
 
 void Canvas::Blend(int x, int y, Rgba s, float coverage) {
@@ -85,10 +88,11 @@ std::vector<uint8_t> Canvas::ToRgba8() const {
 }
 
 // --- Shapes -------------------------------------------------------------------------------------
-void FillShape(Canvas& c, int x0, int y0, int x1, int y1, const Coverage& cov, const Paint& paint,
-               float opacity) {
-    x0 = std::max(x0, 0); y0 = std::max(y0, 0);
-    x1 = std::min(x1, c.Width()); y1 = std::min(y1, c.Height());
+void FillShape(Canvas& c, int x0, int y0, int x1, int y1, const Coverage& cov, const Paint& paint, float opacity) {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, c.Width());
+    y1 = std::min(y1, c.Height());
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             float px = x + 0.5f, py = y + 0.5f;
@@ -106,9 +110,7 @@ float SdRoundRect(float x, float y, float l, float t, float r, float b, float ra
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
-float SdCircle(float x, float y, float cx, float cy, float radius) {
-    return std::hypot(x - cx, y - cy) - radius;
-}
+float SdCircle(float x, float y, float cx, float cy, float radius) { return std::hypot(x - cx, y - cy) - radius; }
 
 float SdSegment(float x, float y, Vec2 a, Vec2 b) {
     float px = x - a.x, py = y - a.y, bx = b.x - a.x, by = b.y - a.y;
@@ -122,8 +124,7 @@ float SdPolygon(float x, float y, const std::vector<Vec2>& v) {
     bool inside = false;
     for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
         d = std::min(d, SdSegment(x, y, v[j], v[i]));
-        if (((v[i].y > y) != (v[j].y > y)) &&
-            (x < (v[j].x - v[i].x) * (y - v[i].y) / (v[j].y - v[i].y) + v[i].x))
+        if (((v[i].y > y) != (v[j].y > y)) && (x < (v[j].x - v[i].x) * (y - v[i].y) / (v[j].y - v[i].y) + v[i].x))
             inside = !inside;
     }
     return inside ? -d : d;
@@ -137,47 +138,54 @@ Paint VerticalGradient(float top, float bottom, Rgba a, Rgba b) {
     return [=](float, float y) { return Mix(a, b, Clamp01((y - top) / std::max(bottom - top, 1e-3f))); };
 }
 
-void FillRoundRect(Canvas& c, float l, float t, float r, float b, float radius, const Paint& paint,
-                   float opacity) {
-    FillShape(c, int(std::floor(l)) - 1, int(std::floor(t)) - 1, int(std::ceil(r)) + 1,
-              int(std::ceil(b)) + 1,
-              [=](float x, float y) { return CoverOf(SdRoundRect(x, y, l, t, r, b, radius)); }, paint,
-              opacity);
+void FillRoundRect(Canvas& c, float l, float t, float r, float b, float radius, const Paint& paint, float opacity) {
+    FillShape(
+        c, int(std::floor(l)) - 1, int(std::floor(t)) - 1, int(std::ceil(r)) + 1, int(std::ceil(b)) + 1,
+        [=](float x, float y) { return CoverOf(SdRoundRect(x, y, l, t, r, b, radius)); }, paint, opacity);
 }
 
-void StrokeRoundRect(Canvas& c, float l, float t, float r, float b, float radius, float width,
-                     Rgba color) {
-    FillShape(c, int(std::floor(l - width)) - 1, int(std::floor(t - width)) - 1,
-              int(std::ceil(r + width)) + 1, int(std::ceil(b + width)) + 1,
-              [=](float x, float y) {
-                  return CoverOf(std::fabs(SdRoundRect(x, y, l, t, r, b, radius)) - width * 0.5f);
-              },
-              Solid(color));
+void StrokeRoundRect(Canvas& c, float l, float t, float r, float b, float radius, float width, Rgba color) {
+    FillShape(
+        c, int(std::floor(l - width)) - 1, int(std::floor(t - width)) - 1, int(std::ceil(r + width)) + 1,
+        int(std::ceil(b + width)) + 1,
+        [=](float x, float y) { return CoverOf(std::fabs(SdRoundRect(x, y, l, t, r, b, radius)) - width * 0.5f); },
+        Solid(color));
 }
 
 void FillCircle(Canvas& c, float cx, float cy, float radius, const Paint& paint, float opacity) {
-    FillShape(c, int(cx - radius) - 2, int(cy - radius) - 2, int(cx + radius) + 3, int(cy + radius) + 3,
-              [=](float x, float y) { return CoverOf(SdCircle(x, y, cx, cy, radius)); }, paint, opacity);
+    FillShape(
+        c, int(cx - radius) - 2, int(cy - radius) - 2, int(cx + radius) + 3, int(cy + radius) + 3,
+        [=](float x, float y) { return CoverOf(SdCircle(x, y, cx, cy, radius)); }, paint, opacity);
 }
 
 void FillPolygon(Canvas& c, const std::vector<Vec2>& poly, const Paint& paint, float opacity) {
     float l = 1e9f, t = 1e9f, r = -1e9f, b = -1e9f;
-    for (auto& p : poly) { l = std::min(l, p.x); t = std::min(t, p.y); r = std::max(r, p.x); b = std::max(b, p.y); }
-    FillShape(c, int(std::floor(l)) - 1, int(std::floor(t)) - 1, int(std::ceil(r)) + 2, int(std::ceil(b)) + 2,
-              [&poly](float x, float y) { return CoverOf(SdPolygon(x, y, poly)); }, paint, opacity);
+    for (auto& p : poly) {
+        l = std::min(l, p.x);
+        t = std::min(t, p.y);
+        r = std::max(r, p.x);
+        b = std::max(b, p.y);
+    }
+    FillShape(
+        c, int(std::floor(l)) - 1, int(std::floor(t)) - 1, int(std::ceil(r)) + 2, int(std::ceil(b)) + 2,
+        [&poly](float x, float y) { return CoverOf(SdPolygon(x, y, poly)); }, paint, opacity);
 }
 
 void StrokeLine(Canvas& c, Vec2 a, Vec2 b, float width, Rgba color) {
     float l = std::min(a.x, b.x) - width, r = std::max(a.x, b.x) + width;
     float t = std::min(a.y, b.y) - width, bt = std::max(a.y, b.y) + width;
-    FillShape(c, int(l) - 1, int(t) - 1, int(r) + 2, int(bt) + 2,
-              [=](float x, float y) { return CoverOf(SdSegment(x, y, a, b) - width * 0.5f); }, Solid(color));
+    FillShape(
+        c, int(l) - 1, int(t) - 1, int(r) + 2, int(bt) + 2,
+        [=](float x, float y) { return CoverOf(SdSegment(x, y, a, b) - width * 0.5f); }, Solid(color));
 }
 
 // --- Masks ----------------------------------------------------------------------------------------
 Mask MaskOfShape(int x0, int y0, int x1, int y1, const Coverage& cov) {
     Mask m;
-    m.ox = x0; m.oy = y0; m.w = x1 - x0; m.h = y1 - y0;
+    m.ox = x0;
+    m.oy = y0;
+    m.w = x1 - x0;
+    m.h = y1 - y0;
     m.a.assign(size_t(m.w) * m.h, 0.0f);
     for (int y = 0; y < m.h; ++y)
         for (int x = 0; x < m.w; ++x) m.a[y * m.w + x] = Clamp01(cov(x0 + x + 0.5f, y0 + y + 0.5f));
@@ -186,7 +194,10 @@ Mask MaskOfShape(int x0, int y0, int x1, int y1, const Coverage& cov) {
 
 static Mask Grown(const Mask& m, int by) {
     Mask g;
-    g.w = m.w + 2 * by; g.h = m.h + 2 * by; g.ox = m.ox - by; g.oy = m.oy - by;
+    g.w = m.w + 2 * by;
+    g.h = m.h + 2 * by;
+    g.ox = m.ox - by;
+    g.oy = m.oy - by;
     g.a.assign(size_t(g.w) * g.h, 0.0f);
     for (int y = 0; y < m.h; ++y)
         for (int x = 0; x < m.w; ++x) g.a[(y + by) * g.w + x + by] = m.a[y * m.w + x];
@@ -249,7 +260,10 @@ void DrawMask(Canvas& c, const Mask& m, const Paint& paint, float opacity) {
 
 Mask Resampled(const Mask& m, int w, int h) {
     Mask out;
-    out.w = w; out.h = h; out.ox = 0; out.oy = 0;
+    out.w = w;
+    out.h = h;
+    out.ox = 0;
+    out.oy = 0;
     out.a.assign(size_t(w) * h, 0.0f);
     if (m.w == 0 || m.h == 0 || w == 0 || h == 0) return out;
     float sx = float(m.w) / w, sy = float(m.h) / h;
@@ -279,7 +293,10 @@ bool ReadWhole(const char* path, std::vector<unsigned char>& out) {
     std::fseek(f, 0, SEEK_END);
     long n = std::ftell(f);
     std::fseek(f, 0, SEEK_SET);
-    if (n <= 0) { std::fclose(f); return false; }
+    if (n <= 0) {
+        std::fclose(f);
+        return false;
+    }
     out.resize(size_t(n));
     bool ok = std::fread(out.data(), 1, out.size(), f) == out.size();
     std::fclose(f);
@@ -321,8 +338,7 @@ Mask RenderLine(const std::string& text, float px) {
         int adv, lsb;
         stbtt_GetCodepointHMetrics(&font, ch, &adv, &lsb);
         pen += adv * scale;
-        if (i + 1 < text.size())
-            pen += stbtt_GetCodepointKernAdvance(&font, ch, (unsigned char)text[i + 1]) * scale;
+        if (i + 1 < text.size()) pen += stbtt_GetCodepointKernAdvance(&font, ch, (unsigned char)text[i + 1]) * scale;
     }
     int pad = int(px * 0.5f) + 2;
     int ascent = int(std::ceil(asc * scale));
@@ -360,10 +376,22 @@ Mask Trimmed(const Mask& m) {
     int l = m.w, t = m.h, r = -1, b = -1;
     for (int y = 0; y < m.h; ++y)
         for (int x = 0; x < m.w; ++x)
-            if (m.a[y * m.w + x] > 0.002f) { l = std::min(l, x); r = std::max(r, x); t = std::min(t, y); b = std::max(b, y); }
+            if (m.a[y * m.w + x] > 0.002f) {
+                l = std::min(l, x);
+                r = std::max(r, x);
+                t = std::min(t, y);
+                b = std::max(b, y);
+            }
     Mask out;
-    if (r < 0) { out.ox = m.ox; out.oy = m.oy; return out; }
-    out.w = r - l + 1; out.h = b - t + 1; out.ox = m.ox + l; out.oy = m.oy + t;
+    if (r < 0) {
+        out.ox = m.ox;
+        out.oy = m.oy;
+        return out;
+    }
+    out.w = r - l + 1;
+    out.h = b - t + 1;
+    out.ox = m.ox + l;
+    out.oy = m.oy + t;
     out.a.resize(size_t(out.w) * out.h);
     for (int y = 0; y < out.h; ++y)
         for (int x = 0; x < out.w; ++x) out.a[y * out.w + x] = m.a[(y + t) * m.w + x + l];
@@ -377,7 +405,8 @@ static void DrawStyled(Canvas& c, Mask ink, const TextStyle& s) {
     float top = float(ink.oy), bottom = float(ink.oy + ink.h);
     if (s.shadow.a > 0) {
         Mask sh = Blurred(s.outlineWidth > 0 ? Dilated(ink, s.outlineWidth) : ink, s.shadowBlur);
-        sh.ox += s.shadowDx; sh.oy += s.shadowDy;
+        sh.ox += s.shadowDx;
+        sh.oy += s.shadowDy;
         DrawMask(c, sh, Solid(s.shadow));
     }
     if (s.glow.a > 0 && s.glowRadius > 0) {

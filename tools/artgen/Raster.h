@@ -12,7 +12,7 @@ struct Rgba {
 };
 Rgba Hex(uint32_t rgb, float alpha = 1.0f);  // 0xRRGGBB
 Rgba Mix(Rgba a, Rgba b, float t);
-Rgba Scaled(Rgba c, float brightness);       // rgb times brightness, clamped
+Rgba Scaled(Rgba c, float brightness);  // rgb times brightness, clamped
 Rgba WithAlpha(Rgba c, float alpha);
 
 struct Vec2 {
@@ -26,7 +26,7 @@ public:
     Canvas(int width, int height);
     int Width() const { return w_; }
     int Height() const { return h_; }
-    Rgba Get(int x, int y) const;                 // straight colour
+    Rgba Get(int x, int y) const;  // straight colour
     void Set(int x, int y, Rgba straight);
     void Blend(int x, int y, Rgba straight, float coverage);
     // Copies a block of another canvas (straight pixel values, alpha included).
@@ -64,8 +64,7 @@ Paint VerticalGradient(float top, float bottom, Rgba cTop, Rgba cBottom);
 // Convenience shapes.
 void FillRoundRect(Canvas& c, float l, float t, float r, float b, float radius, const Paint& paint,
                    float opacity = 1.0f);
-void StrokeRoundRect(Canvas& c, float l, float t, float r, float b, float radius, float width,
-                     Rgba color);
+void StrokeRoundRect(Canvas& c, float l, float t, float r, float b, float radius, float width, Rgba color);
 void FillCircle(Canvas& c, float cx, float cy, float radius, const Paint& paint, float opacity = 1.0f);
 void FillPolygon(Canvas& c, const std::vector<Vec2>& poly, const Paint& paint, float opacity = 1.0f);
 void StrokeLine(Canvas& c, Vec2 a, Vec2 b, float width, Rgba color);
@@ -76,8 +75,8 @@ struct Mask {
     std::vector<float> a;
     float At(int x, int y) const { return (x < 0 || y < 0 || x >= w || y >= h) ? 0.0f : a[y * w + x]; }
 };
-Mask Blurred(const Mask& m, int radius);             // grows by 3 x radius on each side
-Mask Dilated(const Mask& m, int radius);             // round max filter, grows by radius
+Mask Blurred(const Mask& m, int radius);  // grows by 3 x radius on each side
+Mask Dilated(const Mask& m, int radius);  // round max filter, grows by radius
 Mask MaskOfShape(int x0, int y0, int x1, int y1, const Coverage& cov);
 void DrawMask(Canvas& c, const Mask& m, const Paint& paint, float opacity = 1.0f);
 
@@ -100,8 +99,7 @@ struct TextStyle {
 enum class Align { Left, Center, Right };
 // Draws the text with its ink centred vertically on cy; x is the left end, the
 // centre or the right end by align. Returns the ink box width.
-int DrawText(Canvas& c, const std::string& text, float x, float cy, const TextStyle& style,
-             Align align = Align::Left);
+int DrawText(Canvas& c, const std::string& text, float x, float cy, const TextStyle& style, Align align = Align::Left);
 
 // A mask resampled (area average) into a box of the given size.
 Mask Resampled(const Mask& m, int w, int h);
@@ -110,7 +108,10 @@ Mask Resampled(const Mask& m, int w, int h);
 class Lcg {
 public:
     explicit Lcg(uint32_t seed) : s_(seed) {}
-    uint32_t Next() { s_ = s_ * 1103515245u + 12345u; return (s_ >> 16) & 0x7fff; }
+    uint32_t Next() {
+        s_ = s_ * 1103515245u + 12345u;
+        return (s_ >> 16) & 0x7fff;
+    }
     float Unit() { return Next() / 32767.0f; }  // 0..1
 private:
     uint32_t s_;

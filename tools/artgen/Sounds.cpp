@@ -43,11 +43,17 @@ struct BandPass {
     float b0 = 0, b2 = 0, a1 = 0, a2 = 0, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     void Set(float centre, float q) {
         float w = 2 * kPi * centre / kRate, alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
-        b0 = alpha / a0; b2 = -alpha / a0; a1 = -2 * std::cos(w) / a0; a2 = (1 - alpha) / a0;
+        b0 = alpha / a0;
+        b2 = -alpha / a0;
+        a1 = -2 * std::cos(w) / a0;
+        a2 = (1 - alpha) / a0;
     }
     float Step(float x) {
         float y = b0 * x + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1; x1 = x; y2 = y1; y1 = y;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
         return y;
     }
 };
@@ -55,7 +61,10 @@ struct BandPass {
 struct LowPass {
     float k = 0, y = 0;
     void Set(float cutoff) { k = 1 - std::exp(-2 * kPi * cutoff / kRate); }
-    float Step(float x) { y += k * (x - y); return y; }
+    float Step(float x) {
+        y += k * (x - y);
+        return y;
+    }
 };
 
 // Brings the loudest 40 ms to one level, limits the peaks softly, fades both ends.
@@ -95,7 +104,8 @@ std::vector<float> Click() {
 std::vector<float> Good() {
     std::vector<float> s = Silence(0.75f);
     const float notes[] = {1318.5f, 1661.2f, 1975.5f};
-    for (int i = 0; i < 3; ++i) AddTone(s, i * 0.065f, notes[i], 0.75f - i * 0.065f, 0.22f, 0.5f, {1, 0.35f, 0.12f, 0.05f});
+    for (int i = 0; i < 3; ++i)
+        AddTone(s, i * 0.065f, notes[i], 0.75f - i * 0.065f, 0.22f, 0.5f, {1, 0.35f, 0.12f, 0.05f});
     AddTone(s, 0.13f, 2637.0f, 0.5f, 0.15f, 0.15f, {1});
     Finish(s);
     return s;
@@ -134,7 +144,8 @@ std::vector<float> NoHint() {
     lp.Set(900);
     for (size_t i = 0; i < s.size(); ++i) {
         float t = i / kRate;
-        float pulse = (t < 0.12f) ? std::sin(kPi * t / 0.12f) : (t > 0.16f && t < 0.30f ? std::sin(kPi * (t - 0.16f) / 0.14f) : 0);
+        float pulse = (t < 0.12f) ? std::sin(kPi * t / 0.12f)
+                                  : (t > 0.16f && t < 0.30f ? std::sin(kPi * (t - 0.16f) / 0.14f) : 0);
         float saw = 2 * (t * 118 - std::floor(t * 118)) - 1;
         float sq = std::sin(2 * kPi * 59 * t) > 0 ? 0.5f : -0.5f;
         s[i] = lp.Step(saw + sq) * std::pow(std::max(0.0f, pulse), 0.5f);
@@ -147,7 +158,9 @@ std::vector<float> Thunder() {
     std::vector<float> s = Silence(1.6f);
     Lcg rng(41);
     LowPass rumble, rumble2, crackLp;
-    rumble.Set(180); rumble2.Set(120); crackLp.Set(5000);
+    rumble.Set(180);
+    rumble2.Set(120);
+    crackLp.Set(5000);
     float brown = 0, prevCrack = 0;
     // a few rolling bumps give the rumble its shape
     const float bumpAt[] = {0.05f, 0.32f, 0.6f, 0.95f}, bumpLevel[] = {1.0f, 0.8f, 0.55f, 0.35f};

@@ -52,12 +52,12 @@ void GlassCard(Canvas& c, float l, float t, float r, float b, float radius, floa
     Mask sh = MaskOfShape(int(l) - 2, int(t), int(r) + 3, int(b) + 5,
                           [=](float x, float y) { return CoverOf(SdRoundRect(x, y, l, t + 3, r, b + 3, radius)); });
     DrawMask(c, Blurred(sh, 3), Solid(Hex(0x05021a, 0.45f * k)));
-    FillRoundRect(c, l, t, r, b, radius,
-                  VerticalGradient(t, b, Hex(0x6c5cd6, 0.28f * k), Hex(0x3b2a8f, 0.22f * k)));
+    FillRoundRect(c, l, t, r, b, radius, VerticalGradient(t, b, Hex(0x6c5cd6, 0.28f * k), Hex(0x3b2a8f, 0.22f * k)));
     // sheen over the top third
-    FillShape(c, int(l), int(t), int(r) + 1, int(t + (b - t) * 0.4f) + 1,
-              [=](float x, float y) { return CoverOf(SdRoundRect(x, y, l + 1, t + 1, r - 1, b - 1, radius - 1)); },
-              VerticalGradient(t, t + (b - t) * 0.4f, Hex(0xffffff, 0.10f * k), Hex(0xffffff, 0.0f)));
+    FillShape(
+        c, int(l), int(t), int(r) + 1, int(t + (b - t) * 0.4f) + 1,
+        [=](float x, float y) { return CoverOf(SdRoundRect(x, y, l + 1, t + 1, r - 1, b - 1, radius - 1)); },
+        VerticalGradient(t, t + (b - t) * 0.4f, Hex(0xffffff, 0.10f * k), Hex(0xffffff, 0.0f)));
     StrokeRoundRect(c, l + 0.5f, t + 0.5f, r - 0.5f, b - 0.5f, radius, 1.0f, Hex(0xcfc6ff, 0.45f * k));
     StrokeRoundRect(c, l + 1.5f, t + 1.5f, r - 1.5f, b - 1.5f, radius - 1, 1.0f, Hex(0x120a3a, 0.25f * k));
 }
@@ -82,9 +82,10 @@ void BoardWell(Canvas& c, int left, int top, int cols, int rows, int pitch) {
                           Solid(odd ? Hex(0x8f7fff, 0.06f) : Hex(0xbfb4ff, 0.11f)));
         }
     // inner shadow along the top edge sells the depth
-    FillShape(c, left - 1, top - 1, int(r) + 1, top + 10,
-              [=](float x, float y) { return CoverOf(SdRoundRect(x, y, left - 1.0f, top - 1.0f, r + 1, b + 1, 6)); },
-              VerticalGradient(float(top), top + 10.0f, Hex(0x000000, 0.45f), Hex(0x000000, 0.0f)));
+    FillShape(
+        c, left - 1, top - 1, int(r) + 1, top + 10,
+        [=](float x, float y) { return CoverOf(SdRoundRect(x, y, left - 1.0f, top - 1.0f, r + 1, b + 1, 6)); },
+        VerticalGradient(float(top), top + 10.0f, Hex(0x000000, 0.45f), Hex(0x000000, 0.0f)));
     StrokeRoundRect(c, left - 1.5f, top - 1.5f, r + 1.5f, b + 1.5f, 7, 1.0f, Hex(0xcfc6ff, 0.35f));
 }
 
@@ -94,7 +95,8 @@ TextStyle Plain(float size) {
     s.top = Hex(0xeae6ff);
     s.bottom = kLabel;
     s.shadow = Hex(0x05021a, 0.7f);
-    s.shadowBlur = 1; s.shadowDy = 1;
+    s.shadowBlur = 1;
+    s.shadowDy = 1;
     return s;
 }
 
@@ -117,7 +119,8 @@ TextStyle Heading(float size) {
     s.top = Hex(0xfff4d6);
     s.bottom = kWarm;
     s.shadow = Hex(0x05021a, 0.8f);
-    s.shadowBlur = 2; s.shadowDy = 2;
+    s.shadowBlur = 2;
+    s.shadowDy = 2;
     s.glow = Hex(0xff9f4a, 0.35f);
     s.glowRadius = 4;
     return s;
@@ -128,15 +131,17 @@ TextStyle Body(float size) {
     s.size = size;
     s.top = s.bottom = Hex(0xd4ccf7);
     s.shadow = Hex(0x05021a, 0.6f);
-    s.shadowBlur = 1; s.shadowDy = 1;
+    s.shadowBlur = 1;
+    s.shadowDy = 1;
     return s;
 }
 
 void PillButton(Canvas& c, float l, float t, float r, float b, const char* label, float size, bool lit) {
     float radius = (b - t) * 0.5f;
     if (lit) {
-        Mask g = MaskOfShape(int(l) - 4, int(t) - 4, int(r) + 5, int(b) + 5,
-                             [=](float x, float y) { return CoverOf(SdRoundRect(x, y, l + 1, t + 1, r - 1, b - 1, radius)); });
+        Mask g = MaskOfShape(int(l) - 4, int(t) - 4, int(r) + 5, int(b) + 5, [=](float x, float y) {
+            return CoverOf(SdRoundRect(x, y, l + 1, t + 1, r - 1, b - 1, radius));
+        });
         DrawMask(c, Blurred(g, 2), Solid(WithAlpha(kWarm, 0.35f)));
         FillRoundRect(c, l + 1, t + 1, r - 1, b - 1, radius - 1,
                       VerticalGradient(t, b, Hex(0xa98cff, 0.75f), Hex(0x6a3fd0, 0.8f)));
@@ -147,9 +152,10 @@ void PillButton(Canvas& c, float l, float t, float r, float b, const char* label
         StrokeRoundRect(c, l + 1.5f, t + 1.5f, r - 1.5f, b - 1.5f, radius - 1, 1.0f, Hex(0xcfc6ff, 0.55f));
     }
     // sheen
-    FillShape(c, int(l), int(t), int(r) + 1, int((t + b) * 0.5f) + 1,
-              [=](float x, float y) { return CoverOf(SdRoundRect(x, y, l + 2, t + 2, r - 2, b - 2, radius - 2)); },
-              VerticalGradient(t, (t + b) * 0.5f, Hex(0xffffff, lit ? 0.22f : 0.12f), Hex(0xffffff, 0)));
+    FillShape(
+        c, int(l), int(t), int(r) + 1, int((t + b) * 0.5f) + 1,
+        [=](float x, float y) { return CoverOf(SdRoundRect(x, y, l + 2, t + 2, r - 2, b - 2, radius - 2)); },
+        VerticalGradient(t, (t + b) * 0.5f, Hex(0xffffff, lit ? 0.22f : 0.12f), Hex(0xffffff, 0)));
     TextStyle s = lit ? Lit(size, 2) : Plain(size);
     if (lit) s.glowStrength = 0.6f;
     DrawText(c, label, (l + r) * 0.5f, (t + b) * 0.5f, s, Align::Center);
@@ -167,7 +173,8 @@ void Logo(Canvas& c, float cx, float cy, float size) {
     s.outline = Hex(0x3a1470, 1.0f);
     s.outlineWidth = std::max(1, int(size / 18));
     s.shadow = Hex(0x05021a, 0.8f);
-    s.shadowBlur = 2; s.shadowDy = 3;
+    s.shadowBlur = 2;
+    s.shadowDy = 3;
     s.glow = Hex(0xb06cff, 0.6f);
     s.glowRadius = int(size / 6);
     DrawText(c, "Zirp", cx, cy, s, Align::Center);
@@ -176,7 +183,12 @@ void Logo(Canvas& c, float cx, float cy, float size) {
     for (int k = 0; k < 2; ++k) {
         float len = size * (k == 0 ? 0.22f : 0.13f);
         Vec2 a{sx - len, sy}, b{sx + len, sy}, p{sx, sy - len}, q{sx, sy + len};
-        if (k == 1) { a = {sx - len, sy - len}; b = {sx + len, sy + len}; p = {sx + len, sy - len}; q = {sx - len, sy + len}; }
+        if (k == 1) {
+            a = {sx - len, sy - len};
+            b = {sx + len, sy + len};
+            p = {sx + len, sy - len};
+            q = {sx - len, sy + len};
+        }
         StrokeLine(c, a, b, 1.2f, Hex(0xffffff, 0.8f));
         StrokeLine(c, p, q, 1.2f, Hex(0xffffff, 0.8f));
     }

@@ -10,8 +10,8 @@ namespace theme {
 
 inline const Rgba kSkyTop = Hex(0x0b0a2a);
 inline const Rgba kSkyBottom = Hex(0x2b0f4f);
-inline const Rgba kLabel = Hex(0xd9d2ff);        // plain labels
-inline const Rgba kWarm = Hex(0xffc45c);         // the glow of lit forms
+inline const Rgba kLabel = Hex(0xd9d2ff);  // plain labels
+inline const Rgba kWarm = Hex(0xffc45c);   // the glow of lit forms
 inline const Rgba kWarmDeep = Hex(0xff8a3d);
 inline const Rgba kLink = Hex(0x8fd3ff);
 

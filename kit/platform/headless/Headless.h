@@ -25,21 +25,21 @@ void SetClockUs(uint64_t microseconds);
 uint64_t ClockUs();
 
 // --- Scripted input ---------------------------------------------------------------------
-void SetMouse(int x, int y);        // frame coordinates, may lie outside the frame
+void SetMouse(int x, int y);  // frame coordinates, may lie outside the frame
 void SetMouseButton(bool down);
 void SetKey(int usbUsage, bool down);  // by USB HID usage (the kit maps its own codes to these)
 void ReleaseAllKeys();
-int CursorCounter();                 // the system cursor's display counter
+int CursorCounter();  // the system cursor's display counter
 bool IsSystemCursorVisible();
 
 // --- Window and events --------------------------------------------------------------------
 void SetFocus(bool focused);
-void PushQuitEvent();                // as the window manager's close request
-void PushOtherEvent();               // some event that is not a quit
+void PushQuitEvent();   // as the window manager's close request
+void PushOtherEvent();  // some event that is not a quit
 int PendingEvents();
-void DestroyWindow();                // the window is gone (ends a wait while inactive)
-int PresentCount();                  // presents since Reset
-bool LastPresentChanged();           // the last present said its frame differs from the one before
+void DestroyWindow();       // the window is gone (ends a wait while inactive)
+int PresentCount();         // presents since Reset
+bool LastPresentChanged();  // the last present said its frame differs from the one before
 // The region the last present said holds every changed pixel; false when it named none.
 bool LastPresentRegion(Platform::FrameRegion& changed);
 std::vector<uint64_t> PresentTimesUs();  // the virtual time of each present
@@ -79,14 +79,14 @@ const std::vector<std::string>& OpenedLinks();
 struct SoundRecord {
     std::string path;  // the file of the sample played
     int channel;
-    int volume;        // the last volume set on that channel after the play (as passed, before
-                       // clamping), -1 if none
+    int volume;  // the last volume set on that channel after the play (as passed, before
+                 // clamping), -1 if none
 };
 const std::vector<SoundRecord>& PlayedSounds();
 // Volumes that reached the platform, as (channel, volume) in call order.
 const std::vector<std::pair<int, int>>& VolumeCalls();
 bool IsAudioOpen();
-int AudioOpenCount();                // times the output was opened since Reset
+int AudioOpenCount();  // times the output was opened since Reset
 void SetAudioOpenFails(bool fails);
 // How long a sample plays, in virtual milliseconds (default 200).
 void SetSampleDurationMs(uint32_t milliseconds);

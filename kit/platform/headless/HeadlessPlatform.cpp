@@ -65,7 +65,7 @@ struct Machine {
     int audioOpenCount = 0;
     bool audioOpenFails = false;
     uint32_t sampleDurationMs = kDefaultSampleDurationMs;
-    std::string programFolder;  // empty: the executable's own
+    std::string programFolder;   // empty: the executable's own
     std::string userDataFolder;  // empty: this process's own
     bool linksFail = false;
 };
@@ -103,8 +103,8 @@ bool StartOffscreenGl(int width, int height) {
     }
     SdlShared::RequestKitContext();
     if (!devices.window) {
-        devices.window = SDL_CreateWindow("headless", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                          height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        devices.window = SDL_CreateWindow("headless", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!devices.window) return false;
     }
     devices.context = SDL_GL_CreateContext(devices.window);
@@ -414,8 +414,8 @@ std::vector<uint8_t> ReadFrame() {
 bool SaveFramePng(const char* path) {
     std::vector<uint8_t> frame = ReadFrame();
     if (frame.empty() || !path) return false;
-    return stbi_write_png(path, devices.frame.width, devices.frame.height, 3, frame.data(),
-                          devices.frame.width * 3) != 0;
+    return stbi_write_png(path, devices.frame.width, devices.frame.height, 3, frame.data(), devices.frame.width * 3) !=
+           0;
 }
 
 const std::vector<MessageBoxRecord>& MessageBoxes() { return machine.messageBoxes; }

@@ -31,8 +31,8 @@ std::vector<bool> CheckedFields(const StartupDialogRequest& request) {
 std::vector<Headless::DialogRecord::Control> Described(const StartupDialogRequest& request) {
     std::vector<Headless::DialogRecord::Control> controls;
     for (const DialogControl& c : request.controls) {
-        controls.push_back({c.kind == DialogControl::Kind::CheckBox, static_cast<int>(c.press), c.x1, c.y1, c.x2,
-                            c.y2, c.partX, c.partY, static_cast<bool>(c.onPress)});
+        controls.push_back({c.kind == DialogControl::Kind::CheckBox, static_cast<int>(c.press), c.x1, c.y1, c.x2, c.y2,
+                            c.partX, c.partY, static_cast<bool>(c.onPress)});
     }
     return controls;
 }

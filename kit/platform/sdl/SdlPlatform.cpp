@@ -27,8 +27,8 @@ constexpr unsigned long kTimerSlackNs = 1000;
 // Event kinds the game never reads from the queue: it polls their state instead.
 // Queued, they would pile up behind a one-event-per-frame pump and delay a close.
 constexpr Uint32 kPolledEventTypes[] = {
-    SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_KEYDOWN,
-    SDL_KEYUP,       SDL_TEXTINPUT,       SDL_TEXTEDITING,
+    SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
+    SDL_KEYDOWN,     SDL_KEYUP,           SDL_TEXTINPUT,     SDL_TEXTEDITING,
 };
 
 constexpr int kNoSwapInterval = -2;  // no interval asked of the current context yet
@@ -73,18 +73,14 @@ int WatchWindowDamage(void*, SDL_Event* event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            display.windowNeedsFrame = true;
-            break;
-        default:
-            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: display.windowNeedsFrame = true; break;
+        default: break;
     }
     return 0;
 }
 
 bool IsCloseRequest(const SDL_Event& event) {
-    return event.type == SDL_QUIT ||
-           (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
+    return event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
 }
 
 void SetWindowIcon(const char* iconPath) {
@@ -122,10 +118,8 @@ void ChooseWindowCopy() {
     if (!SDL_GetWindowWMInfo(display.window, &info) || info.subsystem != SDL_SYSWM_X11) {
         return;
     }
-    auto currentContext =
-        reinterpret_cast<GetCurrentGlxContextFunction>(SDL_GL_GetProcAddress("glXGetCurrentContext"));
-    auto extensions =
-        reinterpret_cast<QueryGlxExtensionsFunction>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    auto currentContext = reinterpret_cast<GetCurrentGlxContextFunction>(SDL_GL_GetProcAddress("glXGetCurrentContext"));
+    auto extensions = reinterpret_cast<QueryGlxExtensionsFunction>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
     auto copy = reinterpret_cast<CopySubBufferFunction>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
     // A context made through EGL is no GLX context.
     if (!currentContext || !currentContext() || !extensions || !copy) {
@@ -180,8 +174,7 @@ void PointerInFrame(int& x, int& y) {
     if (SDL_GetMouseFocus() != display.window && x >= 0 && y >= 0 && x < windowWidth && y < windowHeight) {
         x = -1;
     }
-    SdlShared::Letterbox box =
-        SdlShared::FitFrame(display.frameWidth, display.frameHeight, windowWidth, windowHeight);
+    SdlShared::Letterbox box = SdlShared::FitFrame(display.frameWidth, display.frameHeight, windowWidth, windowHeight);
     if (box.width <= 0 || box.height <= 0) {
         return;
     }
@@ -193,8 +186,7 @@ void PointerInFrame(int& x, int& y) {
 
 namespace Platform {
 
-bool OpenWindow(int width, int height, bool windowed, const char* title, const char* iconPath,
-                bool& glContextReady) {
+bool OpenWindow(int width, int height, bool windowed, const char* title, const char* iconPath, bool& glContextReady) {
     glContextReady = false;
     if (display.window) {
         return false;  // one window per run
@@ -237,8 +229,8 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
             windowHeight = desktop.h;
         }
     }
-    display.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      windowWidth, windowHeight, flags | SDL_WINDOW_OPENGL);
+    display.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
+                                      windowHeight, flags | SDL_WINDOW_OPENGL);
     if (!display.window) {  // no GL at all: a window that shows nothing is still a window
         display.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           windowWidth, windowHeight, flags);
@@ -321,8 +313,8 @@ void Present(bool frameChanged, const FrameRegion* changed) {
         if (display.copySubBuffer) {
             SdlShared::WindowBox box{0, 0, width, height};
             if (!whole) {
-                box = SdlShared::WindowBoxOf(changed->x1, changed->y1, changed->x2, changed->y2,
-                                             display.frameWidth, display.frameHeight, width, height);
+                box = SdlShared::WindowBoxOf(changed->x1, changed->y1, changed->x2, changed->y2, display.frameWidth,
+                                             display.frameHeight, width, height);
             }
             if (box.width <= 0 || box.height <= 0) {
                 return;

@@ -56,31 +56,19 @@ bool StartVideo(uint32_t subsystems) {
     return started;
 }
 
-bool DecodeBmpFile(const char* path, std::vector<uint8_t>& pixels, int& width, int& height,
-                   const char*& failure) {
+bool DecodeBmpFile(const char* path, std::vector<uint8_t>& pixels, int& width, int& height, const char*& failure) {
     pixels.clear();
     width = height = 0;
     // The largest picture's bytes with room for headers, palette and row padding.
     constexpr size_t kMaxBmpFileBytes = static_cast<size_t>(kMaxPictureSide) * kMaxPictureSide * 4 + 4096;
     std::vector<uint8_t> bytes;
     switch (ReadGameFile(path ? path : "", kMaxBmpFileBytes, true, bytes)) {
-        case FileReadStatus::Ok:
-            break;
-        case FileReadStatus::Missing:
-            failure = "file not found";
-            return false;
-        case FileReadStatus::Directory:
-            failure = "File is a directory";
-            return false;
-        case FileReadStatus::NotRegular:
-            failure = "File is not a regular file";
-            return false;
-        case FileReadStatus::TooLarge:
-            failure = "Picture is too large";
-            return false;
-        default:
-            failure = "File could not be read";
-            return false;
+        case FileReadStatus::Ok: break;
+        case FileReadStatus::Missing: failure = "file not found"; return false;
+        case FileReadStatus::Directory: failure = "File is a directory"; return false;
+        case FileReadStatus::NotRegular: failure = "File is not a regular file"; return false;
+        case FileReadStatus::TooLarge: failure = "Picture is too large"; return false;
+        default: failure = "File could not be read"; return false;
     }
     return DecodeBmp(bytes.data(), bytes.size(), pixels, width, height, failure);
 }

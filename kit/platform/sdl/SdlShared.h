@@ -38,8 +38,7 @@ bool LoadFramebufferFunctions();
 bool StartVideo(uint32_t subsystems);
 
 // --- Files and processes -----------------------------------------------------------------
-bool DecodeBmpFile(const char* path, std::vector<uint8_t>& pixels, int& width, int& height,
-                   const char*& failure);
+bool DecodeBmpFile(const char* path, std::vector<uint8_t>& pixels, int& width, int& height, const char*& failure);
 std::string ExecutableFolderOfProcess();
 // The per-user data folder of a program from the environment's values (either may be
 // null): an absolute XDG_DATA_HOME, else HOME/.local/share; empty without either.

@@ -11,9 +11,9 @@ namespace {
 
 constexpr uint32_t kFileHeaderBytes = 14;
 constexpr uint32_t kInfoHeaderBytes = 40;
-constexpr uint32_t kPlainPixels = 0;     // BI_RGB
-constexpr uint32_t kMaskedPixels = 3;    // BI_BITFIELDS: 32-bit pictures written with channel masks
-constexpr int64_t kMaxSide = 1 << 15;    // no picture of the game comes near it
+constexpr uint32_t kPlainPixels = 0;   // BI_RGB
+constexpr uint32_t kMaskedPixels = 3;  // BI_BITFIELDS: 32-bit pictures written with channel masks
+constexpr int64_t kMaxSide = 1 << 15;  // no picture of the game comes near it
 
 uint32_t Read16(const uint8_t* at) { return uint32_t(at[0]) | uint32_t(at[1]) << 8; }
 uint32_t Read32(const uint8_t* at) { return Read16(at) | Read16(at + 2) << 16; }

@@ -209,8 +209,8 @@ void BlitFrameToWindow(const FrameTarget& target, int windowWidth, int windowHei
     fb.bindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer);
     // Whole multiples stay sharp; any other size (a full screen) is smoothed.
     const bool sharp = IsWholeMultiple(box, target.width, target.height);
-    fb.blitFramebuffer(0, 0, target.width, target.height, box.x, box.y, box.x + box.width,
-                       box.y + box.height, GL_COLOR_BUFFER_BIT, sharp ? GL_NEAREST : GL_LINEAR);
+    fb.blitFramebuffer(0, 0, target.width, target.height, box.x, box.y, box.x + box.width, box.y + box.height,
+                       GL_COLOR_BUFFER_BIT, sharp ? GL_NEAREST : GL_LINEAR);
 
     fb.bindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glDrawBuffer(GL_COLOR_ATTACHMENT0);

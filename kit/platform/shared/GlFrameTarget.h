@@ -29,8 +29,7 @@ struct WindowBox {
 // Copies the frame onto the window's back buffer, scaled with its aspect kept and
 // black bars, changing only the pixels inside `only` when given; drawing state the
 // kit set is left as it was.
-void BlitFrameToWindow(const FrameTarget& target, int windowWidth, int windowHeight,
-                       const WindowBox* only = nullptr);
+void BlitFrameToWindow(const FrameTarget& target, int windowWidth, int windowHeight, const WindowBox* only = nullptr);
 
 // Where the frame lies on a window of the given size: aspect kept, centred.
 struct Letterbox {

@@ -40,7 +40,7 @@ struct Mixer {
     std::vector<int16_t> buffers[kBufferCount];
     std::thread feeder;
     std::atomic<bool> stopping{false};
-    std::mutex lock;  // guards samples against the feeder
+    std::mutex lock;                                     // guards samples against the feeder
     std::vector<std::unique_ptr<LoadedSample>> samples;  // id = index + 1; null once freed
 };
 Mixer mixer;

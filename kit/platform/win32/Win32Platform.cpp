@@ -62,14 +62,11 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         case WM_PAINT:
         case WM_SIZE:
         case WM_SHOWWINDOW:
-        case WM_ACTIVATE:
-            display.windowNeedsFrame = true;
-            break;
+        case WM_ACTIVATE: display.windowNeedsFrame = true; break;
         case WM_ERASEBKGND:
             if (display.context) return 1;  // the next present covers the whole window
             break;
-        default:
-            break;
+        default: break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -262,9 +259,9 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
         SetRect(&outer, 0, 0, screenWidth, screenHeight);
     }
     const int outerWidth = outer.right - outer.left, outerHeight = outer.bottom - outer.top;
-    display.window = CreateWindowExA(0, title, title, style, (screenWidth - outerWidth) / 2,
-                                     (screenHeight - outerHeight) / 2, outerWidth, outerHeight, nullptr, nullptr,
-                                     module, nullptr);
+    display.window =
+        CreateWindowExA(0, title, title, style, (screenWidth - outerWidth) / 2, (screenHeight - outerHeight) / 2,
+                        outerWidth, outerHeight, nullptr, nullptr, module, nullptr);
     if (!display.window) return false;
     display.frameWidth = width;
     display.frameHeight = height;
@@ -414,8 +411,7 @@ bool IsKeyHeld(int usbUsage) {
 void ClearKeyboardState() {
     BYTE cleared[kVirtualKeyCount] = {};
     SetKeyboardState(cleared);
-    for (int key = 1; key < kVirtualKeyCount; ++key)
-        display.keyForgotten[key] = (GetAsyncKeyState(key) & 0x8000) != 0;
+    for (int key = 1; key < kVirtualKeyCount; ++key) display.keyForgotten[key] = (GetAsyncKeyState(key) & 0x8000) != 0;
     display.keyboardLayout = GetKeyboardLayout(0);
 }
 
@@ -448,8 +444,8 @@ void ShowMessageBox(const char* caption, const char* text) {
 bool OpenWithDefaultHandler(const char* target) {
     if (!target) return false;
     // Values above 32 say the handler was started.
-    const INT_PTR started = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", target, nullptr, nullptr,
-                                                                   SW_SHOWMAXIMIZED));
+    const INT_PTR started =
+        reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", target, nullptr, nullptr, SW_SHOWMAXIMIZED));
     return started > 32;
 }
 

@@ -78,8 +78,8 @@ void PlaceDialog(HWND window, const Dialog& dialog) {
     AdjustWindowRectEx(&outer, DWORD(GetWindowLongPtrA(window, GWL_STYLE)), FALSE,
                        DWORD(GetWindowLongPtrA(window, GWL_EXSTYLE)));
     const int width = outer.right - outer.left, height = outer.bottom - outer.top;
-    MoveWindow(window, (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
-               width, height, FALSE);
+    MoveWindow(window, (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width,
+               height, FALSE);
     // The face carries the picture of the template's picture control.
     ShowWindow(GetDlgItem(window, ZIRP_DIALOG_PICTURE), SW_HIDE);
     const HINSTANCE module = GetModuleHandleA(nullptr);
@@ -133,9 +133,7 @@ INT_PTR CALLBACK IntroDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
             SetWindowLongPtrA(window, DWLP_MSGRESULT, 1);
             return TRUE;
         }
-        case WM_DRAWITEM:
-            DrawControl(*dialog, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-            return TRUE;
+        case WM_DRAWITEM: DrawControl(*dialog, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
         case WM_CLOSE:  // the window's close box cancels
             EndDialog(window, INT_PTR(StartupDialogResult::Cancelled));
             return TRUE;

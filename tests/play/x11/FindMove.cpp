@@ -41,8 +41,8 @@ bool unsteady[kBoardColumns][kBoardRows];
 
 bool RunThrough(int c, int r) {
     auto same = [&](int c2, int r2) {
-        return c2 >= 0 && c2 < kBoardColumns && r2 >= 0 && r2 < kBoardRows && !unsteady[c][r] &&
-               !unsteady[c2][r2] && Same(cells[c][r], cells[c2][r2]);
+        return c2 >= 0 && c2 < kBoardColumns && r2 >= 0 && r2 < kBoardRows && !unsteady[c][r] && !unsteady[c2][r2] &&
+               Same(cells[c][r], cells[c2][r2]);
     };
     int across = 1, down = 1;
     for (int d = 1; same(c - d, r); ++d) ++across;
