@@ -144,6 +144,13 @@ class PageTest(unittest.TestCase):
 
     def test_game_with_a_place_is_kept_over_a_reload(self):
         page = self.page
+        # An empty one-minute table, laid where the page brings kept files back from, so
+        # that the few moves a slow machine makes in a minute still win a place.
+        self.browser.open(self.url)
+        self.browser.wait_for("var f = document.getElementById('startup'); return f && !f.hidden;", 60,
+                              "the start-up form")
+        self.browser.run("localStorage.setItem('zirp-file:/data/s60',"
+                         " btoa(String.fromCharCode.apply(null, new Array(324).fill(0))));")
         page.start()
         self.browser.move(1, 1)  # beside the canvas: the game draws no cursor
         menu = page.wait_until_steady()
