@@ -11,6 +11,8 @@
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
 
+#include "tests/support/FramePattern.h"
+
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -19,17 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Pixel {
-    uint8_t r, g, b, a;
-};
-
-Pixel ReadFramePixel(int x, int y) {
-    Pixel pixel{};
-    glReadBuffer(Platform::FrameReadBuffer());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, 479 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
-    return pixel;
-}
+using framepattern::DrawQuad;
+using framepattern::Pixel;
 
 // A pixel of the window as the X server shows it.
 Pixel WindowPixel(SDL_Window* window, int x, int y) {
@@ -41,15 +34,6 @@ Pixel WindowPixel(SDL_Window* window, int x, int y) {
     const unsigned long value = XGetPixel(image, 0, 0);
     XDestroyImage(image);
     return {uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value), 255};
-}
-
-void DrawQuad(int x1, int y1, int x2, int y2) {  // top-left origin, as the game draws
-    glBegin(GL_QUADS);
-    glVertex2i(x1, 480 - y1);
-    glVertex2i(x2, 480 - y1);
-    glVertex2i(x2, 480 - y2);
-    glVertex2i(x1, 480 - y2);
-    glEnd();
 }
 
 TEST(SdlPlatform, WindowDrawsReadsBackAndPresents) {
@@ -72,36 +56,9 @@ TEST(SdlPlatform, WindowDrawsReadsBackAndPresents) {
     EXPECT_FALSE(Platform::WaitUntilActive());
     EXPECT_TRUE(Platform::HasFocus());
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 640, 0, 480, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 1, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glColor3f(1, 0, 0);
-    DrawQuad(100, 50, 132, 82);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA);  // only an opaque destination shows it whole
-    glColor4f(0, 1, 0, 1);
-    DrawQuad(300, 200, 310, 210);
-    glDisable(GL_BLEND);
-
-    struct Expected {
-        int x, y;
-        Pixel pixel;
-    } expected[] = {
-        {100, 50, {255, 0, 0, 255}}, {131, 81, {255, 0, 0, 255}},  {132, 81, {0, 0, 255, 255}},
-        {99, 50, {0, 0, 255, 255}},  {305, 205, {0, 255, 0, 255}}, {0, 0, {0, 0, 255, 255}},
-    };
+    framepattern::Draw();
     for (int round = 0; round < 2; ++round) {  // the frame survives the present
-        for (const Expected& e : expected) {
-            Pixel got = ReadFramePixel(e.x, e.y);
-            EXPECT_EQ(got.r, e.pixel.r) << e.x << "," << e.y << " round " << round;
-            EXPECT_EQ(got.g, e.pixel.g) << e.x << "," << e.y << " round " << round;
-            EXPECT_EQ(got.b, e.pixel.b) << e.x << "," << e.y << " round " << round;
-            EXPECT_EQ(got.a, 255) << e.x << "," << e.y << " round " << round;
-        }
+        framepattern::ExpectDrawn(round);
         Platform::SetSwapInterval(1);  // vsync may be refused; the present goes on regardless
         Platform::Present();
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
@@ -121,6 +78,10 @@ TEST(SdlPlatform, WindowDrawsReadsBackAndPresents) {
     const Platform::FrameRegion blue{300, 300, 340, 340};
     Platform::Present(true, &blue);
     Platform::Present(false, nullptr);  // nothing changed
+    struct Expected {
+        int x, y;
+        Pixel pixel;
+    };
     const Expected shown[] = {
         {120, 120, {0, 255, 0, 255}}, {139, 139, {0, 255, 0, 255}}, {320, 320, {0, 0, 255, 255}},
         {140, 120, {255, 0, 0, 255}}, {10, 10, {255, 0, 0, 255}},   {600, 450, {255, 0, 0, 255}},
