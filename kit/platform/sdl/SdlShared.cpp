@@ -101,7 +101,7 @@ std::string UserDataFolderFrom(const char* xdgDataHome, const char* home, const 
         return folder;
     };
     std::string base;
-    // The base directory specification ignores a relative XDG_DATA_HOME.
+    // A relative XDG_DATA_HOME is not to be used: fall back as if it were unset.
     if (xdgDataHome && xdgDataHome[0] == '/') {
         base = withoutTrailingSlashes(xdgDataHome);
     } else if (home && home[0] == '/') {
