@@ -18,7 +18,6 @@
 #include "shell/Transition.h"
 
 namespace {
-constexpr int32_t kMillionMultiplier = 100;
 constexpr float kOverlayFadePerFrame = 0.02f;
 
 template <typename T>
@@ -128,7 +127,7 @@ void FreePlayAssets() {
 void PlayGame(GameMode mode) {
     HideRedealBanner();
     SeedRandom(KSystem::GetMilliseconds());
-    PlayState::scoreMultiplier = mode == GameMode::Million ? kMillionMultiplier : 1;
+    PlayState::scoreMultiplier = ScoreMultiplierOf(mode);
     PlayState::mode = mode;
 
     LoadFirstPlayAssets(mode);

@@ -6,7 +6,10 @@
 namespace {
 constexpr GameMode kStartMode = GameMode::OneMinute;
 constexpr int32_t kStartMultiplier = 1;
+constexpr int32_t kMillionMultiplier = 100;
 }  // namespace
+
+int32_t ScoreMultiplierOf(GameMode mode) { return mode == GameMode::Million ? kMillionMultiplier : kStartMultiplier; }
 
 namespace PlayState {
 GameMode mode = kStartMode;

@@ -28,5 +28,7 @@ extern uint32_t lastClockMs;      // the tick count of the clock's last look
 
 // Every record above back to its value at program start.
 void ResetPlayState();
+// The factor every point of a game in this mode is scored with: 100 in the million race, else 1.
+int32_t ScoreMultiplierOf(GameMode mode);
 // Restarts the mode's clock and clears the game-over state.
 void ResetClock(GameMode mode);

@@ -56,13 +56,7 @@ TEST(SdlPlatform, WindowDrawsReadsBackAndPresents) {
     EXPECT_FALSE(Platform::WaitUntilActive());
     EXPECT_TRUE(Platform::HasFocus());
 
-    framepattern::Draw();
-    for (int round = 0; round < 2; ++round) {  // the frame survives the present
-        framepattern::ExpectDrawn(round);
-        Platform::SetSwapInterval(1);  // vsync may be refused; the present goes on regardless
-        Platform::Present();
-        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    }
+    framepattern::DrawAndExpectKeptAcrossPresent();
 
     // Presents that name the changed part of the frame still leave the window showing
     // the whole frame: what earlier presents showed stays, what changed appears.

@@ -32,7 +32,6 @@ constexpr int kStillFramesBeforeMove = 3;
 constexpr int kMovesPerHint = 15;
 // A relaxed game has no end of its own: the player leaves after this many frames.
 constexpr int kRelaxedGameFrames = 60000;
-constexpr int kMillionMultiplierForSoak = 100;
 
 struct Tally {
     long long frames = 0, framesAtRest = 0, moves = 0, hints = 0, games = 0;
@@ -99,7 +98,7 @@ struct Hand {
 };
 
 void PlayMode(GameMode mode, long long frames, Tally& tally) {
-    const int multiplier = mode == GameMode::Million ? kMillionMultiplierForSoak : 1;
+    const int multiplier = ScoreMultiplierOf(mode);
     const uint32_t hintPrice = mode == GameMode::Relaxed ? 0 : kHintCostPoints * uint32_t(multiplier);
     for (int difficulty = 0; difficulty < kDifficulties; ++difficulty) {
         const long long framesHere = frames / kDifficulties + (difficulty < frames % kDifficulties ? 1 : 0);

@@ -69,4 +69,15 @@ inline void ExpectDrawn(int round) {
     }
 }
 
+// Draws the pattern, then checks it before and after a present: the frame target keeps it.
+inline void DrawAndExpectKeptAcrossPresent() {
+    Draw();
+    for (int round = 0; round < 2; ++round) {
+        ExpectDrawn(round);
+        Platform::SetSwapInterval(1);  // vsync may be refused; the present goes on regardless
+        Platform::Present();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+}
+
 }  // namespace framepattern

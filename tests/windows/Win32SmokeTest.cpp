@@ -59,13 +59,7 @@ TEST(Win32Platform, WindowDrawsReadsBackPresentsAndCloses) {
     EXPECT_NE(GetClassLongPtrA(window, GCLP_HICON), 0);         // the icon from the resources
     EXPECT_NE(Platform::FrameReadBuffer(), unsigned(GL_BACK));  // the frame target is there
 
-    framepattern::Draw();
-    for (int round = 0; round < 2; ++round) {  // the frame survives the present
-        framepattern::ExpectDrawn(round);
-        Platform::SetSwapInterval(1);  // vsync may be refused; the present goes on regardless
-        Platform::Present();
-        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    }
+    framepattern::DrawAndExpectKeptAcrossPresent();
 
     // The window's own pixels after the present: the frame was put on it unscaled.
     HDC screen = GetDC(nullptr);
