@@ -18,6 +18,9 @@ include_guard(GLOBAL)
 include(GoogleTest)
 
 set(ZIRP_TEST_SUPPORT_DIR ${PROJECT_SOURCE_DIR}/tests/support)
+# Each test's per-user folder (XDG_DATA_HOME), so that no test run reads or
+# replaces the settings and high scores of the player running it.
+set(ZIRP_TEST_HOMES ${CMAKE_BINARY_DIR}/test-homes)
 
 # The environment of one test, as a list. Every test gets SDL's dummy audio;
 # tests without the real window draw through SDL's offscreen video driver.
@@ -136,6 +139,7 @@ function(zirp_add_gtest target)
     "  if(NOT [==[${gl_pattern}]==] STREQUAL \"\" AND name MATCHES [==[${gl_pattern}]==])\n"
     "    set(env [==[${gl_env}]==])\n"
     "  endif()\n"
+    "  list(APPEND env \"XDG_DATA_HOME=${ZIRP_TEST_HOMES}/\${name}\")\n"
     "  set_tests_properties(\"\${name}\" PROPERTIES ENVIRONMENT \"\${env}\"\n"
     "    LABELS [==[${labels}]==] TIMEOUT ${ARG_TIMEOUT})\n"
     "endforeach()\n")
@@ -157,6 +161,7 @@ function(zirp_add_command_test name)
   if(ARG_X11)
     _zirp_x11_command(command ${ARG_COMMAND})
   endif()
+  list(APPEND env XDG_DATA_HOME=${ZIRP_TEST_HOMES}/${ARG_FOLDER}.${name})
   add_test(NAME ${ARG_FOLDER}.${name} COMMAND ${command})
   set_tests_properties(${ARG_FOLDER}.${name} PROPERTIES
     ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT} SKIP_RETURN_CODE 77)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "kit/KBitmapFont.h"
@@ -19,7 +20,7 @@
 
 namespace {
 KScreen* screen = nullptr;
-constexpr const char* kTableFile = "s60";  // beside the program folder made below
+constexpr const char* kTableFile = "s60";  // in the scratch folder made below
 // The fuzz input after the table: mode, difficulty, the result and the name to enter.
 constexpr size_t kControlBytes = 1 + 1 + 4 + kHighScoreNameBytes;
 }  // namespace
@@ -33,11 +34,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static std::string folder = base + "/zirp-score-fuzz-" + std::to_string(getpid());
     mkdir(folder.c_str(), 0700);
     Headless::SetProgramFolder(folder);
+    // Without data/ beside it the folder counts as an installed game's: its files
+    // would go to the player's own folder, so that goes into the scratch one too.
+    Headless::SetUserDataHome(folder);
     KSystem::FindProgramFolder();
     menuFont = new KBitmapFont(ZIRP_FUZZ_DATA_DIR "/highscalp.tga", kMenuAlphabetGlyphs);
     std::atexit([] {
-        unlink(KSystem::MakePath(kTableFile));
-        rmdir(folder.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     });
     return 0;
 }

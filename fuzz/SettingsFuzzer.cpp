@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "kit/KSystem.h"
@@ -24,11 +25,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     mkdir(folder.c_str(), 0700);
     startFolder = open(".", O_RDONLY | O_DIRECTORY);
     Headless::SetProgramFolder(folder);
+    // Without data/ beside it the folder counts as an installed game's: its files
+    // would go to the player's own folder, so that goes into the scratch one too.
+    Headless::SetUserDataHome(folder);
     KSystem::FindProgramFolder();
     std::atexit([] {
-        unlink((folder + "/prefs.raw").c_str());
-        unlink((folder + "/fullscreen.stt").c_str());
-        rmdir(folder.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     });
     return 0;
 }

@@ -11,7 +11,8 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(tga bmp settings highscore)
 runs="${ZIRP_FUZZ_RUNS:-10000000}"
 cores="${ZIRP_FUZZ_CORES:-12-14}"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0
+# The score fuzzer draws: on the calling thread, as in the tests.
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 LP_NUM_THREADS=0
 
 for target in "${targets[@]}"; do
   case "$target" in
