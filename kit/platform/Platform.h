@@ -69,7 +69,12 @@ bool WaitUntilActive();
 // Pointer in frame coordinates, unclamped (outside the window it lies outside 0..width-1).
 int MouseX();
 int MouseY();
+// The left button as the game's window has been told of it.
 bool MouseButtonDown();
+// The left button as the device holds it now, wherever its presses and releases
+// went: a message box, being a window of its own, can take a release that the game's
+// window then never hears of. Where the two cannot differ, the same as MouseButtonDown.
+bool MouseButtonDownOnDevice();
 // A key by its USB HID usage code (the US layout position); false for unknown codes.
 bool IsKeyHeld(int usbUsage);
 // Forgets every held key (keys still down count as up until pressed again).

@@ -26,6 +26,9 @@ uint64_t ClockUs();
 
 // --- Scripted input ---------------------------------------------------------------------
 void SetMouse(int x, int y);  // frame coordinates, may lie outside the frame
+// The button as the device holds it. While a message box is up, the box takes its
+// presses and releases: the game's window sees the button again only when it next
+// changes after the box (as with a real window system).
 void SetMouseButton(bool down);
 void SetKey(int usbUsage, bool down);  // by USB HID usage (the kit maps its own codes to these)
 void ReleaseAllKeys();
@@ -75,6 +78,9 @@ struct MessageBoxRecord {
     std::string caption, text;
 };
 const std::vector<MessageBoxRecord>& MessageBoxes();
+// Called while each message box is up, after it is recorded: what the player does
+// in the box (releasing the button, say) reaches the devices but not the game's window.
+void SetMessageBoxHook(std::function<void(const MessageBoxRecord& box)> hook);
 const std::vector<std::string>& OpenedLinks();
 struct SoundRecord {
     std::string path;  // the file of the sample played

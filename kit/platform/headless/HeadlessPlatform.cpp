@@ -42,7 +42,8 @@ struct VirtualChannel {
 struct Machine {
     uint64_t clockUs = 0;
     int mouseX = 0, mouseY = 0;
-    bool mouseButton = false;
+    bool mouseButton = false;   // the device
+    bool windowButton = false;  // what reached the game's window: a box may take a release
     std::array<bool, kKeyCount> keys{};
     int cursorCounter = 0;
     bool focus = true;
@@ -59,6 +60,8 @@ struct Machine {
     std::function<void()> inactiveWaitHook;
     int stalledWaits = 0;
     std::vector<Headless::MessageBoxRecord> messageBoxes;
+    std::function<void(const Headless::MessageBoxRecord&)> messageBoxHook;
+    bool messageBoxUp = false;
     std::vector<std::string> openedLinks;
     std::vector<Headless::SoundRecord> playedSounds;
     std::vector<std::pair<int, int>> volumeCalls;
@@ -234,6 +237,11 @@ int MouseY() {
 
 bool MouseButtonDown() {
     Pump();
+    return machine.windowButton;
+}
+
+bool MouseButtonDownOnDevice() {
+    Pump();
     return machine.mouseButton;
 }
 
@@ -258,6 +266,11 @@ void SpinPause() { machine.clockUs += kSpinTurnUs; }
 
 void ShowMessageBox(const char* caption, const char* text) {
     machine.messageBoxes.push_back({caption ? caption : "", text ? text : ""});
+    if (machine.messageBoxHook) {
+        machine.messageBoxUp = true;
+        machine.messageBoxHook(machine.messageBoxes.back());
+        machine.messageBoxUp = false;
+    }
 }
 
 bool OpenWithDefaultHandler(const char* target) {
@@ -362,7 +375,10 @@ void SetMouse(int x, int y) {
     machine.mouseX = x;
     machine.mouseY = y;
 }
-void SetMouseButton(bool down) { machine.mouseButton = down; }
+void SetMouseButton(bool down) {
+    machine.mouseButton = down;
+    if (!machine.messageBoxUp) machine.windowButton = down;
+}
 void SetKey(int usbUsage, bool down) {
     if (usbUsage > 0 && usbUsage < kKeyCount) machine.keys[size_t(usbUsage)] = down;
 }
@@ -387,6 +403,7 @@ void SetSwapIntervalRefused(bool refused) { machine.swapIntervalRefused = refuse
 int StalledWaitCount() { return machine.stalledWaits; }
 
 void SetPresentHook(std::function<void(int)> hook) { machine.presentHook = std::move(hook); }
+void SetMessageBoxHook(std::function<void(const MessageBoxRecord&)> hook) { machine.messageBoxHook = std::move(hook); }
 void SetPumpHook(std::function<void()> hook) { machine.pumpHook = std::move(hook); }
 void SetInactiveWaitHook(std::function<void()> hook) { machine.inactiveWaitHook = std::move(hook); }
 

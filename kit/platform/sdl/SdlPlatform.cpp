@@ -390,6 +390,11 @@ bool MouseButtonDown() {
     return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
 }
 
+bool MouseButtonDownOnDevice() {
+    PumpInput();  // the global state is refreshed by the events this takes in
+    return (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
+}
+
 bool IsKeyHeld(int usbUsage) {
     PumpInput();
     int count = 0;

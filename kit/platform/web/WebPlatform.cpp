@@ -308,6 +308,10 @@ bool IsKeyHeld(int usbUsage) {
     return TakeHeld(page.keys[usbUsage], page.keyPressUnseen[usbUsage]);
 }
 
+// The page's message is no window of its own: every release still reaches the canvas.
+// Read without taking the unseen press, which MouseButtonDown hands on.
+bool MouseButtonDownOnDevice() { return page.buttonDown || page.buttonPressUnseen; }
+
 void ClearKeyboardState() { ForgetKeys(); }
 
 int StepCursorCounter(bool show) {

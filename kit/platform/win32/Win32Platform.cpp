@@ -402,6 +402,9 @@ int MouseY() {
 
 bool MouseButtonDown() { return VirtualKeyDown(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON); }
 
+// The asynchronous state above is the device's already.
+bool MouseButtonDownOnDevice() { return MouseButtonDown(); }
+
 bool IsKeyHeld(int usbUsage) {
     const int virtualKey = VirtualKeyOfUsage(usbUsage);
     if (virtualKey == 0) return false;
