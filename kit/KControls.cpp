@@ -33,6 +33,10 @@ static_assert(kKeyTable[KKey::Quote] == 52 && kKeyTable[KKey::A] == 4 && kKeyTab
 // Alt is one key to the game, whichever side of the space bar the player presses.
 constexpr int kRightAlt = 230;
 
+// A box may have taken the release of a press the window saw, so the window would
+// hold the button for ever; set from the box's end until the window lets go.
+bool heldButtonDoubted = false;
+
 }  // namespace
 
 void KControls::Attach() { Platform::ClearKeyboardState(); }
@@ -41,7 +45,19 @@ int KControls::GetMouseX() { return Platform::MouseX(); }
 
 int KControls::GetMouseY() { return Platform::MouseY(); }
 
-bool KControls::IsMouseButtonDown() { return Platform::MouseButtonDown(); }
+bool KControls::IsMouseButtonDown() {
+    if (!heldButtonDoubted) {
+        return Platform::MouseButtonDown();
+    }
+    const bool onDevice = Platform::MouseButtonDownOnDevice();
+    const bool seen = Platform::MouseButtonDown();
+    if (!seen) {
+        heldButtonDoubted = false;
+    }
+    return seen && onDevice;
+}
+
+void KControls::ResynchroniseAfterModal() { heldButtonDoubted = true; }
 
 bool KControls::IsKeyDown(uint8_t keyCode) {
     if (keyCode >= KKey::kCount) {

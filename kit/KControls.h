@@ -96,4 +96,7 @@ public:
     static void ShowMouseCursor();                // one call always shows the system cursor
     static void HideMouseCursor();                // one call always hides it
     static int PlatformKeyOf(uint8_t keyCode);    // the key table's platform code, -1 above 92
+    // After a modal box, which had the mouse to itself: until the window next sees
+    // the button up, it counts as held only while the device holds it too.
+    static void ResynchroniseAfterModal();
 };

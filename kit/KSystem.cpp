@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "kit/KControls.h"
 #include "kit/platform/Platform.h"
 
 // The installed data folder as seen from the installed program's folder; the build
@@ -128,7 +129,10 @@ const char* KSystem::MakeStartFolderPath(const char* name) {
     return userPathResult;
 }
 
-void KSystem::ErrorBox(const char* caption, const char* text) { Platform::ShowMessageBox(caption, text); }
+void KSystem::ErrorBox(const char* caption, const char* text) {
+    Platform::ShowMessageBox(caption, text);
+    KControls::ResynchroniseAfterModal();
+}
 
 uint32_t KSystem::GetMilliseconds() { return Platform::Ticks(); }
 

@@ -3,6 +3,7 @@
 
 #include "KitTestSupport.h"
 #include "kit/KControls.h"
+#include "kit/KSystem.h"
 #include "tests/support/KitKeys.h"
 
 namespace {
@@ -150,6 +151,34 @@ TEST_F(InputTest, MouseOutsideTheWindowIsOutsideTheFrame) {
         EXPECT_EQ(KControls::GetMouseX(), c.x);
         EXPECT_EQ(KControls::GetMouseY(), c.y);
         EXPECT_EQ(KControls::IsMouseButtonDown(), c.button);
+    }
+}
+
+// A box is a window of its own with the mouse to itself: a release made over it
+// never reaches the game's window, and a press made in it is none of the game's.
+TEST_F(InputTest, AfterABoxTheButtonIsHeldOnlyWhileTheWindowAndTheDeviceBothHoldIt) {
+    const struct {
+        const char* name;
+        bool heldBefore, heldAfter;  // the device, as the box opens and as it closes
+        bool heldForTheGame;
+    } cases[] = {
+        {"released over the box", true, false, false},
+        {"held through the box", true, true, true},
+        {"pressed in the box", false, true, false},
+        {"up throughout", false, false, false},
+    };
+    for (const auto& c : cases) {
+        Headless::SetMouseButton(c.heldBefore);
+        Headless::SetMessageBoxHook([&](const Headless::MessageBoxRecord&) { Headless::SetMouseButton(c.heldAfter); });
+        KSystem::ErrorBox("File is corrupted", "data/ingame.tga");
+        Headless::SetMessageBoxHook(nullptr);
+        EXPECT_EQ(KControls::IsMouseButtonDown(), c.heldForTheGame) << c.name;
+        EXPECT_EQ(KControls::IsMouseButtonDown(), c.heldForTheGame) << c.name << ", asked again";
+        // The next press and release in the window count at once, and so does a later press.
+        for (bool down : {true, false, true, false}) {
+            Headless::SetMouseButton(down);
+            EXPECT_EQ(KControls::IsMouseButtonDown(), down) << c.name;
+        }
     }
 }
 

@@ -92,6 +92,7 @@ void ShellTest::SetUp() {
 void ShellTest::TearDown() {
     Headless::SetPresentHook(nullptr);
     Headless::SetPumpHook(nullptr);
+    Headless::SetMessageBoxHook(nullptr);
     std::filesystem::current_path(previousCurrent);
     root.reset();
 }

@@ -335,6 +335,48 @@ TEST_F(StartupTest, AfterAGameTheMenuComesBackAsItWas) {
     ExpectSavedEverything();
 }
 
+// A message box is a window of its own: a release made over it never reaches the
+// game's window. The game must not go on believing the button held, or the menu
+// it comes back to starts the next game at once under a pointer left over "play",
+// broken picture, boxes and all, and Escape can never end the program.
+TEST_F(StartupTest, AReleaseTakenByAnErrorBoxStartsNoFurtherGame) {
+    WriteMenuFiles();
+    WriteBytes(Program("data/ingame.tga"), {'G', 'A', 'R', 'B', 'A', 'G', 'E'});
+    int gameStarts = 0, lastFrame = 0;
+    Headless::SetMessageBoxHook([&](const Headless::MessageBoxRecord& box) {
+        if (box.caption != "Picture header is incomplete") return;
+        ++gameStarts;
+        Headless::SetMouseButton(false);  // released over the box
+    });
+    uint64_t releaseEscapeAtUs = 0;
+    Headless::SetPumpHook([&] {
+        if (releaseEscapeAtUs != 0 && Headless::ClockUs() >= releaseEscapeAtUs) {
+            testkeys::SetKitKey(KKey::Escape, false);
+            releaseEscapeAtUs = 0;
+        }
+    });
+    auto tapEscape = [&] {
+        testkeys::SetKitKey(KKey::Escape, true);
+        releaseEscapeAtUs = Headless::ClockUs() + 30000;
+    };
+    Run([&](int frame) {
+        lastFrame = frame;
+        if (frame == 1) {  // press play; the pointer stays over it
+            Headless::SetMouse(480, 390);
+            Headless::SetMouseButton(true);
+        } else if (frame == 120) {
+            tapEscape();  // leaves the game
+        } else if (frame == 300) {
+            tapEscape();  // on the menu: ends the program
+        } else if (frame > 400) {
+            KScreen::RequestQuit();
+        }
+    });
+    Headless::SetMessageBoxHook(nullptr);
+    EXPECT_EQ(gameStarts, 1);
+    EXPECT_LT(lastFrame, 400) << "Escape on the menu did not end the program";
+}
+
 TEST_F(StartupTest, ClosingTheWindowDuringAGameEndsWithoutTheMenu) {
     WriteMenuFiles();
     int closedAt = 0;
