@@ -1,6 +1,7 @@
 // The game's platform on SDL2 and OpenGL: the window and its scaled frame, events,
 // focus, polled input, clocks, message boxes, links and BMP decoding.
 #include "kit/platform/Platform.h"
+#include "kit/platform/sdl/SdlMessageBox.h"
 #include "kit/platform/sdl/SdlShared.h"
 
 #include <SDL.h>
@@ -433,9 +434,8 @@ void SpinPause() {
 }
 
 void ShowMessageBox(const char* caption, const char* text) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption ? caption : "", text ? text : "",
-                                 display.window) != 0) {
-        std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");  // no desktop to show it on
+    if (!SdlMessageBox::Show(caption ? caption : "", text ? text : "", display.window)) {
+        std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");  // not seen on a desktop
     }
 }
 

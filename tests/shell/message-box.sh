@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# The real game with a broken picture, so that a message box comes up as the menu
+# loads; then, by PART:
+#   quit  SIGTERM to the game (a logout): the game ends with 0 and saves its settings,
+#         and the box's window and every process of it are gone;
+#   kill  SIGKILL to the game: the box's window, the game's and the box's processes go;
+#   ok    the player presses OK: the box goes and the game carries on until told to quit.
+# Usage: message-box.sh BIN_FOLDER PART [SCREENSHOT_FOLDER]
+set -euo pipefail
+
+bin="$1"
+part="$2"
+shots="${3:-}"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x11-driver.sh"
+require_display_and xwininfo pgrep
+
+start_work_folder "$bin"
+cd "$work/current"
+# The second box's title is the picture's path: it must come out byte for byte, with
+# nothing run by a shell or read as a format.
+program="$work/odd %s %n \$(touch ran) 'q\""
+mv "$work/program" "$program"
+printf 'not a picture' >"$program/data/credits.tga"
+box_name="Picture header is incomplete"
+kWaitSteps=1200  # 60 s in steps of 0.05 s: generous on a loaded machine
+
+# True while a window of that exact name is on the screen.
+window_shown() { xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# The process and all its descendants, one id a line.
+process_tree() {
+  echo "$1"
+  local child
+  for child in $(pgrep -P "$1" || true); do process_tree "$child"; done
+}
+
+# True while one of the processes given is alive (a zombie or a new process that
+# took the id over counts as gone).
+any_alive() {
+  local process state
+  for process in "$@"; do
+    state="$(awk '{print $3}' "/proc/$process/stat" 2>/dev/null || true)"
+    if [ -n "$state" ] && [ "$state" != Z ] && tr '\0' ' ' <"/proc/$process/cmdline" 2>/dev/null | grep -q zirp; then
+      return 0
+    fi
+  done
+  return 1
+}
+
+# Waits for the game to end, fails unless it ends with 0.
+wait_end() {
+  for _ in $(seq 1 "$kWaitSteps"); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$pid" 2>/dev/null && fail "$1"
+  wait_exit
+}
+
+# Waits (bounded) until the command fails; fails the test with $1 if it never does.
+wait_until_not() {
+  local message="$1"
+  shift
+  for _ in $(seq 1 "$kWaitSteps"); do
+    "$@" || return 0
+    sleep 0.05
+  done
+  fail "$message"
+}
+
+# Waits (bounded) for the game's box named $1.
+wait_shown() {
+  for _ in $(seq 1 "$kWaitSteps"); do
+    window_shown "$1" && return 0
+    kill -0 "$pid" 2>/dev/null || fail "the game ended before its box $1 came"
+    sleep 0.05
+  done
+  fail "no box $1"
+}
+
+# Presses OK, centred near the foot of the box named $1, and waits for the box to go.
+press_ok() {
+  local box width height
+  box="$(xwininfo -name "$1" | awk '/Window id:/ {print $4}')"
+  read -r width height < <(xwininfo -id "$box" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+  press_in "$box" $((width / 2)) $((height - 27))
+  wait_until_not "OK did not close the box $1" window_shown "$1"
+}
+
+"$program/zirp" 2>"$work/stderr" &
+pid=$!
+dialog="$(wait_window 'Welcome to Zirp !')" || fail "no start-up dialog"
+sleep 0.3
+press_in "$dialog" 324 186  # "Ok"
+wait_shown "$box_name"
+sleep 0.5  # the box's processes are all there once its window is
+box_processes=($(process_tree "$pid" | tail -n +2))
+[ "${#box_processes[@]}" -gt 0 ] || fail "the box has no process of its own"
+# Whatever the outcome, no process of this run stays behind.
+trap 'for p in "$pid" "${box_processes[@]}"; do any_alive "$p" && kill -KILL "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
+shot "box-$part"
+
+case "$part" in
+  quit)
+    kill -TERM "$pid"
+    wait_end "the game did not end on SIGTERM while its box was up"
+    [ "$(stat -c %s "$program/prefs.raw" 2>/dev/null || echo none)" = 16 ] || fail "prefs.raw not saved"
+    window_shown "$box_name" && fail "the box stayed after the game ended"
+    any_alive "${box_processes[@]}" && fail "a process of the box outlived the game"
+    ;;
+  kill)
+    kill -KILL "$pid"
+    wait "$pid" 2>/dev/null || true
+    pid=""
+    wait_until_not "the box stayed after the game was killed" window_shown "$box_name"
+    wait_until_not "the dead game's window stayed" window_shown Zirp
+    wait_until_not "a process of the box outlived the game" any_alive "${box_processes[@]}"
+    ;;
+  ok)
+    # The broken picture makes two boxes, one after the other.
+    press_ok "$box_name"
+    wait_until_not "a process of the first box stayed after OK" any_alive "${box_processes[@]}"
+    second_name="$program/data/credits.tga"
+    wait_shown "$second_name"
+    shot box-ok-second
+    press_ok "$second_name"
+    sleep 1.0
+    shot ok-menu
+    kill -0 "$pid" 2>/dev/null || fail "the game ended when its boxes were closed"
+    window_shown Zirp || fail "no game window after the boxes"
+    kill -TERM "$pid"  # the game is back in its loop: a quit ends it as usual
+    wait_end "the game did not end on SIGTERM after its boxes"
+    [ "$(stat -c %s "$program/prefs.raw" 2>/dev/null || echo none)" = 16 ] || fail "prefs.raw not saved"
+    ;;
+  *) fail "no part $part" ;;
+esac
+[ -z "$(find "$work" -name ran)" ] || fail "a box's text was run by a shell"
+echo "message box $part passed"
