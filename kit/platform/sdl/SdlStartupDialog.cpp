@@ -1,6 +1,8 @@
 // The start-up dialog on SDL: a small window of its own with a software renderer,
 // drawn from the dialog's face and control pictures, run before the display opens.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
 
 #include "kit/platform/Platform.h"
 #include "kit/platform/sdl/SdlShared.h"
@@ -10,6 +12,8 @@ namespace Platform {
 namespace {
 
 constexpr int kNoControl = -1;
+// A wait on the X connection looks at SDL's queue again after this long at most.
+constexpr int kEventWaitSliceMs = 250;
 
 struct Dialog {
     StartupDialogRequest& request;
@@ -154,6 +158,38 @@ struct Dialog {
     }
 };
 
+// The X connection the dialog's events arrive on; -1 on other video drivers.
+int X11ConnectionOf(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        return ConnectionNumber(info.info.x11.display);
+    }
+#else
+    (void)window;
+#endif
+    return -1;
+}
+
+// The next event. On X11 this does not block in SDL_WaitEvent: while it waits, SDL
+// answers every event that comes in by posting a wake-up message to the dialog's
+// window over a second connection. The key that closes the dialog destroys the window
+// right after; when the server handles that message only then, its BadWindow error
+// is read as SDL closes the second connection, and Xlib ends the program. So the
+// dialog polls, and sleeps on the X connection between polls (a poll has read all
+// that was on it).
+bool NextEvent(int xConnection, SDL_Event& e) {
+    if (xConnection < 0) {
+        return SDL_WaitEvent(&e) != 0;
+    }
+    while (!SDL_PollEvent(&e)) {
+        pollfd readable{xConnection, POLLIN, 0};
+        poll(&readable, 1, kEventWaitSliceMs);
+    }
+    return true;
+}
+
 SDL_Texture* LoadTexture(SDL_Renderer* renderer, const std::string& path) {
     SDL_Surface* surface = SDL_LoadBMP(path.c_str());
     if (!surface) {
@@ -188,10 +224,11 @@ StartupDialogResult RunDialog(StartupDialogRequest& request) {
     SDL_ShowWindow(dialog.window);
     SDL_RaiseWindow(dialog.window);
     dialog.Draw();
+    const int xConnection = X11ConnectionOf(dialog.window);
     StartupDialogResult result = StartupDialogResult::Cancelled;
     for (;;) {
         SDL_Event e;
-        if (!SDL_WaitEvent(&e)) {
+        if (!NextEvent(xConnection, e)) {
             return StartupDialogResult::Failed;
         }
         bool over = dialog.Handle(e, result);
@@ -212,7 +249,12 @@ StartupDialogResult RunStartupDialog(StartupDialogRequest& request) {
     if (!SdlShared::StartVideo(SDL_INIT_VIDEO)) {
         return StartupDialogResult::Failed;
     }
+    // The software renderer shows its pixels through the window's own surface. Left to
+    // choose, SDL would first make a GL context to see whether GL is faster, loading
+    // the GL driver before the player sees anything.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const StartupDialogResult result = RunDialog(request);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     // Nothing of the dialog may reach the game's own window.
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
