@@ -11,6 +11,10 @@
 #include <new>
 #include <stdexcept>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "kit/BmpDecoder.h"
 #include "kit/FileAccess.h"
 #include "kit/KFrameRecorder.h"
@@ -49,6 +53,15 @@ int TextureSideFor(int width, int height) {
     return side;
 }
 
+// Decoded files, texel squares and freed textures are megabytes each; once they are
+// freed, the C library keeps their pages in the heap for later. Pictures come and go
+// in bursts (start-up, a game's start and end), so the pages go back to the system.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 // A pixel buffer that may legitimately be refused: the load fails instead of the game.
 bool TryAllocate(std::vector<uint8_t>& buffer, uint64_t bytes) {
     try {
@@ -69,11 +82,13 @@ GLuint MakeTexture(int side, GLint internalFormat, const uint8_t* texels, GLfloa
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    // Filters first: under the default mipmapping filter the driver would make room
+    // for a whole mipmap chain (a third more memory) that no picture ever uses.
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
     return name;
 }
 
@@ -190,14 +205,20 @@ bool KGraphic::LoadPicture(const char* path, bool alpha, bool keepPixels, bool s
 
     glLoadIdentity();
     glFlush();
+    // A picture that fills its square already is the texture's texels; any other is
+    // copied into a square whose margin stays transparent black.
     std::vector<uint8_t> texels;
-    if (!TryAllocate(texels, static_cast<uint64_t>(side) * side * 4u)) {
-        KSystem::ErrorBox("Out of memory", path);
-        return false;
-    }
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(texels.data() + static_cast<size_t>(y) * side * 4u,
-                    picture.rgba.data() + static_cast<size_t>(y) * width * 4u, static_cast<size_t>(width) * 4u);
+    if (width == side && height == side) {
+        texels.swap(picture.rgba);
+    } else {
+        if (!TryAllocate(texels, static_cast<uint64_t>(side) * side * 4u)) {
+            KSystem::ErrorBox("Out of memory", path);
+            return false;
+        }
+        for (int y = 0; y < height; ++y) {
+            std::memcpy(texels.data() + static_cast<size_t>(y) * side * 4u,
+                        picture.rgba.data() + static_cast<size_t>(y) * width * 4u, static_cast<size_t>(width) * 4u);
+        }
     }
     picture.rgba.clear();
     picture.rgba.shrink_to_fit();
@@ -214,6 +235,8 @@ bool KGraphic::LoadPicture(const char* path, bool alpha, bool keepPixels, bool s
         keptPixels_ = new uint8_t[texels.size()];
         std::memcpy(keptPixels_, texels.data(), texels.size());
     }
+    texels = {};
+    ReturnFreedMemory();
     return true;
 }
 
@@ -227,6 +250,7 @@ void KGraphic::FreePicture() {
         glDeleteTextures(1, &name);
         texture_ = 0;
         KFrameRecorder::NoteTextureChange();
+        ReturnFreedMemory();
     }
     width_ = 0;
     height_ = 0;
@@ -342,30 +366,41 @@ bool KGraphic::GrabScreen() {
     }
     // The frame read must hold everything drawn so far.
     KFrameRecorder::Flush();
-    std::vector<uint8_t> frame;
     std::vector<uint8_t> texels;
-    if (!TryAllocate(frame, static_cast<uint64_t>(width) * height * 4u) ||
-        !TryAllocate(texels, static_cast<uint64_t>(side) * side * 4u)) {
+    if (!TryAllocate(texels, static_cast<uint64_t>(side) * side * 4u)) {
         return false;
     }
+    // The frame is read into the front of the square (no buffer of its own), its rows
+    // spread to the square's stride from the last one down, then turned the right way
+    // up (read rows come bottom first; texel row 0 must be the frame's top).
     glReadBuffer(Platform::FrameReadBuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
-    // Read rows come bottom first; texel row 0 must be the frame's top.
-    for (int row = 0; row < height; ++row) {
-        const uint8_t* source = frame.data() + static_cast<size_t>(row) * width * 4u;
-        uint8_t* target = texels.data() + static_cast<size_t>(height - 1 - row) * side * 4u;
-        for (int x = 0; x < width; ++x, source += 4, target += 4) {
-            target[0] = source[0];
-            target[1] = source[1];
-            target[2] = source[2];
-            target[3] = 255;
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    const size_t readRowBytes = static_cast<size_t>(width) * 4u;
+    const size_t rowBytes = static_cast<size_t>(side) * 4u;
+    for (int row = height - 1; row > 0; --row) {
+        uint8_t* target = texels.data() + static_cast<size_t>(row) * rowBytes;
+        std::memmove(target, texels.data() + static_cast<size_t>(row) * readRowBytes, readRowBytes);
+        std::memset(target + readRowBytes, 0, rowBytes - readRowBytes);
+    }
+    std::memset(texels.data() + readRowBytes, 0, rowBytes - readRowBytes);
+    for (int top = 0, bottom = height - 1; top <= bottom; ++top, --bottom) {
+        uint8_t* upper = texels.data() + static_cast<size_t>(top) * rowBytes;
+        uint8_t* lower = texels.data() + static_cast<size_t>(bottom) * rowBytes;
+        if (top != bottom) {
+            std::swap_ranges(upper, upper + static_cast<size_t>(width) * 4u, lower);
+        }
+        for (int x = 0; x < width; ++x) {
+            upper[x * 4 + 3] = 255;
+            lower[x * 4 + 3] = 255;
         }
     }
     FreePicture();
     // A grabbed frame is always sampled nearest, whatever filtering pictures use.
     texture_ = MakeTexture(side, GL_RGB, texels.data(), GL_NEAREST);
     KFrameRecorder::NoteTextureChange();
+    texels = {};
+    ReturnFreedMemory();
     width_ = static_cast<float>(width);
     height_ = static_cast<float>(height);
     textureSide_ = static_cast<float>(side);

@@ -229,6 +229,12 @@ TEST_F(DrawingTest, GrabScreenThenBlitReproducesTheFrameUpright) {
     EXPECT_TRUE(Headless::ReadFrame() == before);
     EXPECT_EQ(Pixel(0, 0), (Rgb{255, 0, 0}));
     EXPECT_EQ(Pixel(639, 479), (Rgb{0, 255, 0}));
+    // The square's margin beside and below the frame holds nothing of it.
+    grab.Blit(640, 0, 1024, 480, 0, 0);   // beside it, to x 383
+    grab.Blit(0, 480, 256, 960, 384, 0);  // below it, from x 384
+    for (const auto& [x, y] : {std::pair{0, 0}, {383, 0}, {200, 100}, {383, 479}, {384, 0}, {639, 479}}) {
+        EXPECT_EQ(Pixel(x, y), kBlack) << x << "," << y;
+    }
 }
 
 TEST_F(DrawingTest, PictureWithoutTextureDrawsNothing) {
