@@ -34,6 +34,9 @@ constexpr Uint32 kPolledEventTypes[] = {
 
 constexpr int kNoSwapInterval = -2;  // no interval asked of the current context yet
 
+// Read by Mesa when it opens the display's GL screen; a thread count the player set wins.
+void AskSoftwareRasterThreads() { setenv("LP_NUM_THREADS", kSoftwareRasterThreads, 0); }
+
 // Copies part of the window's back buffer to what the window shows, leaving the back
 // buffer as it is (GLX_MESA_copy_sub_buffer).
 using CopySubBufferFunction = void (*)(::Display*, unsigned long drawable, int x, int y, int width, int height);
@@ -185,6 +188,15 @@ void PointerInFrame(int& x, int& y) {
 
 }  // namespace
 
+namespace SdlShared {
+
+bool PreloadGl() {
+    AskSoftwareRasterThreads();
+    return SDL_GL_LoadLibrary(nullptr) == 0;
+}
+
+}  // namespace SdlShared
+
 namespace Platform {
 
 bool OpenWindow(int width, int height, bool windowed, const char* title, const char* iconPath, bool& glContextReady) {
@@ -192,8 +204,7 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
     if (display.window) {
         return false;  // one window per run
     }
-    // Read by Mesa when the context is made; a thread count the player set wins.
-    setenv("LP_NUM_THREADS", kSoftwareRasterThreads, 0);
+    AskSoftwareRasterThreads();
     prctl(PR_SET_TIMERSLACK, kTimerSlackNs, 0, 0, 0);
     // SIGINT and SIGTERM must arrive as a quit event so the game shuts down in its own order.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");

@@ -36,6 +36,10 @@ bool LoadFramebufferFunctions();
 // ever: unless a driver was chosen on purpose (SDL_VIDEODRIVER, as the tests do),
 // the game says it needs a display on stderr and exits with status 1.
 bool StartVideo(uint32_t subsystems);
+// Loads the GL library (and with it the GL driver) for the window to come, with the
+// driver's settings the game's window asks for; true when it loaded. Done while the
+// start-up dialog waits for the player, the window then opens without the wait.
+bool PreloadGl();
 
 // --- Files and processes -----------------------------------------------------------------
 bool DecodeBmpFile(const char* path, std::vector<uint8_t>& pixels, int& width, int& height, const char*& failure);

@@ -224,6 +224,9 @@ StartupDialogResult RunDialog(StartupDialogRequest& request) {
     SDL_ShowWindow(dialog.window);
     SDL_RaiseWindow(dialog.window);
     dialog.Draw();
+    // The player takes longer to answer than the GL driver takes to load; the events
+    // that come meanwhile wait in the queue.
+    SdlShared::PreloadGl();
     const int xConnection = X11ConnectionOf(dialog.window);
     StartupDialogResult result = StartupDialogResult::Cancelled;
     for (;;) {
@@ -255,9 +258,9 @@ StartupDialogResult RunStartupDialog(StartupDialogRequest& request) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const StartupDialogResult result = RunDialog(request);
     SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-    // Nothing of the dialog may reach the game's own window.
+    // Nothing of the dialog may reach the game's own window. The video stays up (with
+    // the GL library loaded) for that window.
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return result;
 }
 
