@@ -94,3 +94,9 @@ void KSample::SetVolume(int volume) {
 }
 
 int KSample::GetLiveCount() { return liveSamples; }
+
+void KSample::PrepareOutput() {
+    if (liveSamples == 0 && !outputOpen) {
+        Platform::AudioPrepare(kOutputFrequencyHz);
+    }
+}

@@ -16,6 +16,9 @@ public:
     int GetChannel() const { return channel_; }
     const std::string& GetLastError() const { return lastError_; }
     static int GetLiveCount();  // samples alive in the process
+    // Starts opening the output ahead of the first sample, so that the wait for the
+    // sound device runs alongside other work; the first sample then takes it.
+    static void PrepareOutput();
 
 private:
     void InitAudio();

@@ -2,6 +2,7 @@
 #include "kit/FileAccess.h"
 #include "kit/KBitmapFont.h"
 #include "kit/KGraphic.h"
+#include "kit/KSample.h"
 #include "kit/KScreen.h"
 #include "kit/KSystem.h"
 #include "play/HighScores.h"
@@ -59,6 +60,9 @@ int RunZirp() {
         return 0;
     }
 
+    // The sound device is looked for while the window and the loading picture come up;
+    // the sound set still loads after them.
+    KSample::PrepareOutput();
     KScreen* screen = new KScreen();
     screen->CreateGameWindow(kScreenWidthPx, kScreenHeightPx, kScreenBitsPerPixel, windowed != 0, "Zirp",
                              KSystem::MakePath(DataFiles::kIcon));

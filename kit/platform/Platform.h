@@ -115,6 +115,10 @@ inline constexpr char kPathSeparator = '/';
 // --- Audio --------------------------------------------------------------------------
 
 bool AudioOpen(int frequency);
+// Starts opening the output in the background where that can take a while (finding
+// that a machine has no sound device takes a tenth of a second); the next AudioOpen
+// waits for it and takes its result. Elsewhere it does nothing.
+void AudioPrepare(int frequency);
 void AudioClose();
 // Loads a whole sound file; 0 on failure.
 int SampleLoad(const char* path, bool looped);

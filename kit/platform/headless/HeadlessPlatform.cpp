@@ -294,6 +294,8 @@ bool AudioOpen(int) {
     return true;
 }
 
+void AudioPrepare(int) {}
+
 void AudioClose() {
     devices.audioOpen = false;
     for (VirtualChannel& channel : devices.channels) channel.started = false;

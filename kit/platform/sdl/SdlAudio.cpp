@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -84,12 +85,48 @@ private:
     int saved_ = -1;
 };
 
-bool OpenMixer(int frequency) {
+bool StartAudioSubsystem() {
     QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
+// With the audio subsystem started. Safe off the main thread: it starts no subsystem.
+bool OpenDevice(int frequency) {
+    QuietStderr quiet;
+    return Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, kOutputChannels, kMixChunkFrames) == 0;
+}
+
+// A device being opened in the background (AudioPrepare).
+struct PendingOpen {
+    std::thread worker;
+    int frequency = 0;
+    bool opened = false;  // written by the worker, read after the join
+    // A program that ends before its first sample still waits for the worker.
+    ~PendingOpen() {
+        if (worker.joinable()) {
+            worker.join();
+        }
+    }
+};
+PendingOpen pending;
+
+bool OpenMixer(int frequency) {
+    if (pending.worker.joinable()) {
+        pending.worker.join();
+        bool opened = pending.opened;
+        if (opened && pending.frequency != frequency) {
+            Mix_CloseAudio();
+            opened = OpenDevice(frequency);
+        }
+        if (!opened) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+        return opened;
+    }
+    if (!StartAudioSubsystem()) {
         return false;
     }
-    if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, kOutputChannels, kMixChunkFrames) != 0) {
+    if (!OpenDevice(frequency)) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -99,6 +136,19 @@ bool OpenMixer(int frequency) {
 }  // namespace
 
 namespace Platform {
+
+void AudioPrepare(int frequency) {
+    if (mixer.open || pending.worker.joinable()) {
+        return;
+    }
+    // Subsystems start on this thread only; the worker just opens the device.
+    if (!StartAudioSubsystem()) {
+        return;  // the first sample tries again
+    }
+    pending.frequency = frequency;
+    pending.opened = false;
+    pending.worker = std::thread([frequency] { pending.opened = OpenDevice(frequency); });
+}
 
 bool AudioOpen(int frequency) {
     if (mixer.open) {

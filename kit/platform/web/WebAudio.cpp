@@ -121,6 +121,8 @@ bool IsLoaded(int sample) {
 
 namespace Platform {
 
+void AudioPrepare(int) {}
+
 bool AudioOpen(int frequency) {
     if (output.open) return true;
     output.open = WebAudioOpen(frequency) != 0;

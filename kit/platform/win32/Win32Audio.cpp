@@ -96,6 +96,8 @@ void Feed() {
 
 namespace Platform {
 
+void AudioPrepare(int) {}
+
 bool AudioOpen(int frequency) {
     if (mixer.open) return true;
     if (frequency <= 0) return false;
