@@ -5,12 +5,13 @@
 #   scripts/install-deps.sh --package  and what making the Debian package needs
 #   scripts/install-deps.sh --web      and what the browser page and its tests need
 #   scripts/install-deps.sh --windows  and what the Windows build and its tests need
+#   scripts/install-deps.sh --measure  and what bench/desktop/compare.sh needs
 # As root it installs them; otherwise with sudo where there is sudo, and where there
 # is none it prints the one command to run as root and fails.
 set -euo pipefail
 
 usage() {
-  echo "Usage: $0 [--test] [--package] [--web] [--windows]" >&2
+  echo "Usage: $0 [--test] [--package] [--web] [--windows] [--measure]" >&2
   exit 2
 }
 
@@ -43,6 +44,13 @@ windows_packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   googletest wine wine64 zip
 )
+# The side-by-side measurement (bench/desktop/compare.sh): the two match-three games
+# Debian ships, to compare with, a light window manager, a session bus for KDiamond,
+# and what drives, photographs and times the virtual screens.
+measure_packages=(
+  gweled kdiamond openbox dbus-x11
+  xvfb xauth xdotool x11-utils imagemagick bc python3
+)
 
 for option in "$@"; do
   case "$option" in
@@ -50,6 +58,7 @@ for option in "$@"; do
     --package) packages+=("${package_packages[@]}") ;;
     --web) packages+=("${web_packages[@]}") ;;
     --windows) packages+=("${windows_packages[@]}") ;;
+    --measure) packages+=("${measure_packages[@]}") ;;
     *) usage ;;
   esac
 done
