@@ -43,7 +43,7 @@ probe="$(cd "$(dirname "$probe")" && pwd)/$(basename "$probe")"
 for i in "${!programs[@]}"; do
   program="${programs[$i]}"
   case "$program" in
-    *=*) [ -d "${program#*=}" ] && programs[$i]="${program%%=*}=$(cd "${program#*=}" && pwd)" ;;
+    *=*) [ -d "${program#*=}" ] && programs[i]="${program%%=*}=$(cd "${program#*=}" && pwd)" ;;
   esac
   case "$program" in
     gweled) [ -x /usr/games/gweled ] || { echo "gweled is not installed" >&2; exit 1; } ;;
@@ -111,7 +111,8 @@ start_desktop() {
     tries=$((tries + 1))
     [ $tries -lt 200 ] || { echo "Xvfb did not start" >&2; exit 1; }
   done
-  export DISPLAY=":$(head -n 1 "$session/display")"
+  DISPLAY=":$(head -n 1 "$session/display")"
+  export DISPLAY
   openbox >"$session/openbox.log" 2>&1 &
   pids+=($!)
   until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.05; done
@@ -137,9 +138,23 @@ launch() {
   record launch "$(echo "$mapped - $start" | bc)"
 }
 record_load() { record load "$(cut -d' ' -f1 /proc/loadavg)"; }
+# A game left alone from its start at $1: seconds 3 to 13 (a hint may pulse), 16 to
+# 26 (the board still), then paused with key $2 for 10 s.
+game_left_alone() {
+  sleep_until "$1" 3
+  sample hint 10
+  shot hint
+  sleep_until "$1" 16
+  sample still 10
+  key "$2"
+  sleep 1
+  shot paused
+  sample paused 10
+  record_load
+}
 
 measure_zirp() {
-  local folder="$1" program="$session/program" args=() window ok first t x y exchanges
+  local folder="$1" program="$session/program" args=() window ok first t x y
   mkdir -p "$program" "$session/current"
   cp -r "$folder/zirp" "$folder/data" "$folder/resources" "$program/"
   # The same 640 x 480 window for every build: builds that choose a larger scale
@@ -169,17 +184,7 @@ measure_zirp() {
   sample menu 10
 
   click "$window" 487 390  # play
-  t="$(now)"
-  sleep_until "$t" 3
-  sample hint 10
-  shot hint
-  sleep_until "$t" 16
-  sample still 10
-  key p
-  sleep 1
-  shot paused
-  sample paused 10
-  record_load
+  game_left_alone "$(now)" p
 
   # A busy board: a relaxed game played by bench/desktop/busy.py.
   key p
@@ -205,21 +210,11 @@ measure_gweled() {
   sleep 2
   shot menu
   sample menu 10
-  local window x y t
+  local window x y
   window="$(xdotool search --onlyvisible --name '^Gweled$' | head -n 1)"
   read -r x y < <(origin "$window")
   xdotool mousemove $((x + 62)) $((y + 184)) sleep 0.08 mousedown 1 sleep 0.1 mouseup 1  # "Normal"
-  t="$(now)"
-  sleep_until "$t" 3
-  sample hint 10
-  shot hint
-  sleep_until "$t" 16
-  sample still 10
-  key Pause
-  sleep 1
-  shot paused
-  sample paused 10
-  record_load
+  game_left_alone "$(now)" Pause
   stop_program
 }
 
@@ -227,17 +222,7 @@ measure_gweled() {
 measure_kdiamond() {
   window_name=KDiamond
   launch /usr/games/kdiamond
-  local t="$launched"
-  sleep_until "$t" 3
-  sample hint 10
-  shot hint
-  sleep_until "$t" 16
-  sample still 10
-  key p
-  sleep 1
-  shot paused
-  sample paused 10
-  record_load
+  game_left_alone "$launched" p
   stop_program
 }
 

@@ -67,26 +67,38 @@ def format_value(value, divisor):
     return f"{value:.3f}" if abs(value) < 1 else f"{value:.1f}" if abs(value) < 100 else f"{value:.0f}"
 
 
+PEERS = ("gweled", "kdiamond")
+
+
 def table(data, threads, labels):
+    """Columns: the labels in order, after / before right after "after" where both
+    builds are there, and after / best peer at the end where a peer is there."""
     ratio = "before" in labels and "after" in labels
-    head = ["Figure"] + labels + (["after / before"] if ratio else [])
+    peers = [label for label in labels if label in PEERS]
+    versus_peer = "after" in labels and peers
+    head = ["Figure"]
+    for label in labels:
+        head.append(label)
+        if label == "after" and ratio:
+            head.append("after / before")
+    if versus_peer:
+        head.append("after / best peer")
     lines = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
     for figure, title, _, divisor in ROWS:
         if not any((label, figure) in data for label in labels):
             continue
-        cells = []
-        medians = {}
+        medians = {label: median(data[(label, figure)]) for label in labels if data.get((label, figure))}
+        cells = [title]
         for label in labels:
-            values = data.get((label, figure))
-            if values:
-                medians[label] = median(values)
-                cells.append(format_value(medians[label], divisor))
-            else:
-                cells.append("–")
-        if ratio:
-            b, a = medians.get("before"), medians.get("after")
-            cells.append(f"{a / b:.2f}" if a is not None and b else "–")
-        lines.append("| " + " | ".join([title] + cells) + " |")
+            cells.append(format_value(medians[label], divisor) if label in medians else "–")
+            if label == "after" and ratio:
+                b, a = medians.get("before"), medians.get("after")
+                cells.append(f"{a / b:.2f}" if a is not None and b else "–")
+        if versus_peer:
+            best = min((medians[p] for p in peers if p in medians), default=None)
+            a = medians.get("after")
+            cells.append(f"{a / best:.2f}" if a is not None and best else "–")
+        lines.append("| " + " | ".join(cells) + " |")
     runs = {label: len(data.get((label, "launch"), [])) for label in labels}
     lines.append("")
     lines.append("Runs per program: " + ", ".join(f"{label} {count}" for label, count in runs.items()))
@@ -112,11 +124,19 @@ def self_check():
     }
     assert thread_groups("-") == {}
     rows = table(
-        {("before", "hint_cpu"): [10.0, 30.0, 20.0], ("after", "hint_cpu"): [1.0, 2.0, 3.0, 4.0]},
+        {
+            ("before", "hint_cpu"): [10.0, 30.0, 20.0],
+            ("after", "hint_cpu"): [1.0, 2.0, 3.0, 4.0],
+            ("gweled", "hint_cpu"): [2.0],
+            ("kdiamond", "hint_cpu"): [0.5],
+            ("gweled", "still_cpu"): [2.0],
+        },
         {},
-        ["before", "after"],
+        ["before", "after", "gweled", "kdiamond"],
     ).splitlines()
-    assert rows[2].endswith("| 20.0 | 2.5 | 0.12 |"), rows[2]
+    assert rows[0] == "| Figure | before | after | after / before | gweled | kdiamond | after / best peer |", rows[0]
+    assert rows[2].endswith("| 20.0 | 2.5 | 0.12 | 2.0 | 0.500 | 5.00 |"), rows[2]
+    assert rows[3].endswith("| – | – | – | 2.0 | – | – |"), rows[3]
     print("reduce.py: self-check passed")
 
 
