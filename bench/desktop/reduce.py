@@ -67,6 +67,13 @@ def format_value(value, divisor):
     return f"{value:.3f}" if abs(value) < 1 else f"{value:.1f}" if abs(value) < 100 else f"{value:.0f}"
 
 
+def format_ratio(value, base):
+    if value is None or not base:
+        return "–"
+    ratio = value / base
+    return f"{ratio:.2f}" if ratio < 10 else f"{ratio:.1f}"
+
+
 PEERS = ("gweled", "kdiamond")
 
 
@@ -93,11 +100,11 @@ def table(data, threads, labels):
             cells.append(format_value(medians[label], divisor) if label in medians else "–")
             if label == "after" and ratio:
                 b, a = medians.get("before"), medians.get("after")
-                cells.append(f"{a / b:.2f}" if a is not None and b else "–")
+                cells.append(format_ratio(a, b))
         if versus_peer:
             best = min((medians[p] for p in peers if p in medians), default=None)
             a = medians.get("after")
-            cells.append(f"{a / best:.2f}" if a is not None and best else "–")
+            cells.append(format_ratio(a, best))
         lines.append("| " + " | ".join(cells) + " |")
     runs = {label: len(data.get((label, "launch"), [])) for label in labels}
     lines.append("")
@@ -136,6 +143,7 @@ def self_check():
     ).splitlines()
     assert rows[0] == "| Figure | before | after | after / before | gweled | kdiamond | after / best peer |", rows[0]
     assert rows[2].endswith("| 20.0 | 2.5 | 0.12 | 2.0 | 0.500 | 5.00 |"), rows[2]
+    assert format_ratio(115.0, 4.1) == "28.0" and format_ratio(1.0, 0.0) == "–"
     assert rows[3].endswith("| – | – | – | 2.0 | – | – |"), rows[3]
     print("reduce.py: self-check passed")
 
