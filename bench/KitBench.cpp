@@ -57,6 +57,18 @@ void BM_LoadFullScreenTga(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadFullScreenTga)->Unit(benchmark::kMillisecond);
 
+// A sheet the size of the menu's and the play screen's (1024 x 1024, its own square).
+void BM_LoadSquareSheetTga(benchmark::State& state) {
+    Display();
+    std::string path = WriteSheet(1024, 1024);
+    for (auto _ : state) {
+        KGraphic picture;
+        benchmark::DoNotOptimize(picture.LoadPicture(path.c_str(), true, false, true));
+    }
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_LoadSquareSheetTga)->Unit(benchmark::kMillisecond);
+
 // A busy play frame: the background and a few hundred gem-sized blended copies.
 void BM_FrameOfBlendedCopies(benchmark::State& state) {
     Display();

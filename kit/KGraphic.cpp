@@ -34,6 +34,8 @@ constexpr int kMaxTextureSide = kMaxPictureSide;
 // The largest picture's bytes, with room for its headers and padding.
 constexpr size_t kMaxPictureFileBytes = size_t(kMaxPictureSide) * kMaxPictureSide * 4 + 4096;
 constexpr int kMinTextureSide = 4;
+// Rows of a grabbed frame's square put together and uploaded at a time.
+constexpr int kGrabStripRows = 32;
 
 // Smallest power of two holding both sides, never below 4; 0 when beyond what we load.
 int TextureSideFor(int width, int height) {
@@ -75,7 +77,8 @@ bool TryAllocate(std::vector<uint8_t>& buffer, uint64_t bytes) {
 }
 
 // Makes, binds and fills a side x side texture from RGBA texels (row 0 the picture's
-// top) and returns its name; wrapping is clamped, both filters as given.
+// top; null leaves it to be filled) and returns its name; wrapping is clamped, both
+// filters as given.
 GLuint MakeTexture(int side, GLint internalFormat, const uint8_t* texels, GLfloat filter) {
     glEnable(GL_TEXTURE_2D);
     glLoadIdentity();
@@ -366,40 +369,43 @@ bool KGraphic::GrabScreen() {
     }
     // The frame read must hold everything drawn so far.
     KFrameRecorder::Flush();
-    std::vector<uint8_t> texels;
-    if (!TryAllocate(texels, static_cast<uint64_t>(side) * side * 4u)) {
+    // The square goes up a strip of rows at a time, so no square of texels is held here.
+    std::vector<uint8_t> read;
+    std::vector<uint8_t> strip;
+    if (!TryAllocate(read, static_cast<uint64_t>(width) * kGrabStripRows * 4u) ||
+        !TryAllocate(strip, static_cast<uint64_t>(side) * kGrabStripRows * 4u)) {
         return false;
-    }
-    // The frame is read into the front of the square (no buffer of its own), its rows
-    // spread to the square's stride from the last one down, then turned the right way
-    // up (read rows come bottom first; texel row 0 must be the frame's top).
-    glReadBuffer(Platform::FrameReadBuffer());
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    const size_t readRowBytes = static_cast<size_t>(width) * 4u;
-    const size_t rowBytes = static_cast<size_t>(side) * 4u;
-    for (int row = height - 1; row > 0; --row) {
-        uint8_t* target = texels.data() + static_cast<size_t>(row) * rowBytes;
-        std::memmove(target, texels.data() + static_cast<size_t>(row) * readRowBytes, readRowBytes);
-        std::memset(target + readRowBytes, 0, rowBytes - readRowBytes);
-    }
-    std::memset(texels.data() + readRowBytes, 0, rowBytes - readRowBytes);
-    for (int top = 0, bottom = height - 1; top <= bottom; ++top, --bottom) {
-        uint8_t* upper = texels.data() + static_cast<size_t>(top) * rowBytes;
-        uint8_t* lower = texels.data() + static_cast<size_t>(bottom) * rowBytes;
-        if (top != bottom) {
-            std::swap_ranges(upper, upper + static_cast<size_t>(width) * 4u, lower);
-        }
-        for (int x = 0; x < width; ++x) {
-            upper[x * 4 + 3] = 255;
-            lower[x * 4 + 3] = 255;
-        }
     }
     FreePicture();
     // A grabbed frame is always sampled nearest, whatever filtering pictures use.
-    texture_ = MakeTexture(side, GL_RGB, texels.data(), GL_NEAREST);
+    texture_ = MakeTexture(side, GL_RGB, nullptr, GL_NEAREST);
     KFrameRecorder::NoteTextureChange();
-    texels = {};
+    glReadBuffer(Platform::FrameReadBuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    const size_t readRowBytes = static_cast<size_t>(width) * 4u;
+    const size_t rowBytes = static_cast<size_t>(side) * 4u;
+    for (int top = 0; top < side; top += kGrabStripRows) {
+        const int rows = std::min(kGrabStripRows, side - top);
+        const int frameRows = std::clamp(height - top, 0, rows);
+        std::fill(strip.begin(), strip.end(), uint8_t{0});  // below and beside the frame: black
+        if (frameRows > 0) {
+            // Read rows come bottom first; texel row 0 must be the frame's top.
+            glReadPixels(0, height - top - frameRows, width, frameRows, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
+            for (int row = 0; row < frameRows; ++row) {
+                const uint8_t* source = read.data() + static_cast<size_t>(row) * readRowBytes;
+                uint8_t* target = strip.data() + static_cast<size_t>(frameRows - 1 - row) * rowBytes;
+                for (int x = 0; x < width; ++x, source += 4, target += 4) {
+                    target[0] = source[0];
+                    target[1] = source[1];
+                    target[2] = source[2];
+                    target[3] = 255;
+                }
+            }
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, side, rows, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
+    }
+    read = {};
+    strip = {};
     ReturnFreedMemory();
     width_ = static_cast<float>(width);
     height_ = static_cast<float>(height);
