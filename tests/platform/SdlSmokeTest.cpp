@@ -136,6 +136,29 @@ TEST(SdlPlatform, MixerChannelPerSampleAndVolumeMinusOneIgnored) {
     EXPECT_FALSE(Platform::ChannelIsPlaying(channelB));
 }
 
+// A device opened ahead in the background is the one the first open takes, at the
+// rate that open asks for; each open closes back to no audio at all.
+TEST(SdlPlatform, AudioPreparedAheadIsTakenByTheNextOpen) {
+    testfiles::TempFolder temp("mixer-ahead");
+    const fs::path& folder = temp.Path();
+    ASSERT_TRUE(testfiles::WriteWav((folder / "a.wav").string(), 4410));
+    for (const int preparedRate : {44100, 22050}) {
+        Platform::AudioPrepare(preparedRate);
+        ASSERT_TRUE(Platform::AudioOpen(44100)) << preparedRate;
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+        EXPECT_EQ(rate, 44100) << preparedRate;
+        Platform::AudioPrepare(preparedRate);  // while open: nothing to do
+        const int a = Platform::SampleLoad((folder / "a.wav").c_str(), false);
+        ASSERT_NE(a, 0);
+        EXPECT_GE(Platform::SamplePlay(a), 0);
+        Platform::AudioClose();
+        EXPECT_EQ(Mix_QuerySpec(&rate, &format, &channels), 0) << preparedRate;
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << preparedRate;
+    }
+}
+
 }  // namespace
 
 // The game's clock (the countdown of a timed game) runs on real milliseconds: over a
