@@ -46,27 +46,21 @@ std::string WriteSheet(int width, int height) {
     return path;
 }
 
-void BM_LoadFullScreenTga(benchmark::State& state) {
+void LoadSheetRepeatedly(benchmark::State& state, int width, int height) {
     Display();
-    std::string path = WriteSheet(640, 480);
+    std::string path = WriteSheet(width, height);
     for (auto _ : state) {
         KGraphic picture;
         benchmark::DoNotOptimize(picture.LoadPicture(path.c_str(), true, false, true));
     }
     std::remove(path.c_str());
 }
+
+void BM_LoadFullScreenTga(benchmark::State& state) { LoadSheetRepeatedly(state, 640, 480); }
 BENCHMARK(BM_LoadFullScreenTga)->Unit(benchmark::kMillisecond);
 
 // A sheet the size of the menu's and the play screen's (1024 x 1024, its own square).
-void BM_LoadSquareSheetTga(benchmark::State& state) {
-    Display();
-    std::string path = WriteSheet(1024, 1024);
-    for (auto _ : state) {
-        KGraphic picture;
-        benchmark::DoNotOptimize(picture.LoadPicture(path.c_str(), true, false, true));
-    }
-    std::remove(path.c_str());
-}
+void BM_LoadSquareSheetTga(benchmark::State& state) { LoadSheetRepeatedly(state, 1024, 1024); }
 BENCHMARK(BM_LoadSquareSheetTga)->Unit(benchmark::kMillisecond);
 
 // A busy play frame: the background and a few hundred gem-sized blended copies.
