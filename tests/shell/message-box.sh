@@ -14,6 +14,13 @@ shots="${3:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x11-driver.sh"
 require_display_and xwininfo pgrep
 
+# A failure says what the game wrote too.
+fail() {
+  echo "FAIL: $*"
+  [ -s "${work:-}/stderr" ] && sed 's/^/game: /' "$work/stderr"
+  exit 1
+}
+
 start_work_folder "$bin"
 cd "$work/current"
 # The second box's title is the picture's path: it must come out byte for byte, with
