@@ -14,6 +14,9 @@
 # Writes DIR/results.tsv (every figure of every run), DIR/shots/*.png (the screen at
 # each step, to look at) and prints the table (bench/desktop/reduce.py).
 set -euo pipefail
+# The whole script is one block, read in full before it runs: editing the file
+# while a measurement runs (an hour long) cannot change what that run does.
+{
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -59,6 +62,7 @@ taskset -pc "$x_cores" $$ >/dev/null
 
 session=""
 pids=()
+# shellcheck disable=SC2317 # called by the session's EXIT trap
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -67,7 +71,6 @@ cleanup() {
   [ -n "$session" ] && rm -rf "$session"
   session=""
 }
-trap cleanup EXIT
 
 now() { date +%s.%N; }
 # Sleeps until $1 + $2 seconds (wall clock); returns at once when that has passed.
@@ -226,19 +229,34 @@ measure_kdiamond() {
   stop_program
 }
 
+failures=0
 echo "measuring ${programs[*]}, $runs runs, into $out (X on cores $x_cores, programs on $program_cores)"
 for run in $(seq 1 "$runs"); do
   for program in "${programs[@]}"; do
     label="${program%%=*}"
-    start_desktop
-    echo "$(date -u +%H:%M:%S) run $run: $label (display $DISPLAY, load $(cut -d' ' -f1-3 /proc/loadavg))"
-    case "$program" in
-      gweled) measure_gweled ;;
-      kdiamond) measure_kdiamond ;;
-      *) measure_zirp "${program#*=}" ;;
-    esac
-    cd "$root"
-    cleanup
+    # One session in a subshell of its own: a session that fails (a window that never
+    # came) is told and left out, and the runs go on.
+    set +e
+    (
+      set -e
+      trap cleanup EXIT
+      start_desktop
+      echo "$(date -u +%H:%M:%S) run $run: $label (display $DISPLAY, load $(cut -d' ' -f1-3 /proc/loadavg))"
+      case "$program" in
+        gweled) measure_gweled ;;
+        kdiamond) measure_kdiamond ;;
+        *) measure_zirp "${program#*=}" ;;
+      esac
+    )
+    status=$?
+    set -e
+    if [ $status -ne 0 ]; then
+      echo "run $run: $label failed (status $status); its figures so far stay in results.tsv" >&2
+      failures=$((failures + 1))
+    fi
   done
 done
+[ $failures -eq 0 ] || echo "$failures sessions failed" >&2
 python3 "$here/reduce.py" "$out/results.tsv" "${programs[@]%%=*}"
+exit
+}

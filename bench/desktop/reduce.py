@@ -152,7 +152,10 @@ def main():
     if sys.argv[1:] == ["--self-check"]:
         self_check()
         return
-    data, threads = load(sys.argv[1])
+    try:
+        data, threads = load(sys.argv[1])
+    except FileNotFoundError:
+        raise SystemExit(f"reduce.py: no results in {sys.argv[1]}")
     labels = sys.argv[2:] or sorted({label for label, _ in data})
     print(table(data, threads, labels))
 
