@@ -159,6 +159,79 @@ TEST(SdlPlatform, AudioPreparedAheadIsTakenByTheNextOpen) {
     }
 }
 
+// The start-up dialog draws its face and each control's state cell through the
+// window's own surface, with no GL context, and answers keys: Space pressed and
+// released on the focused button calls it (the button shows pressed meanwhile),
+// Return accepts. The keys are queued from another thread, as input comes while the
+// dialog sleeps on the X connection.
+TEST(SdlPlatform, StartupDialogDrawsWithoutGlAndAnswersKeys) {
+    testfiles::TempFolder temp("dialog");
+    const fs::path& folder = temp.Path();
+    const auto face = [](int x, int y) { return testfiles::Rgba{uint8_t(40 + x), uint8_t(20 + y), 200, 255}; };
+    // Cells of 20 x 10 pixels, one state under the other.
+    const auto partState = [](int state) { return testfiles::Rgba{250, uint8_t(60 * state), 10, 255}; };
+    ASSERT_TRUE(testfiles::WriteBmp((folder / "face.bmp").string(), 120, 60, face));
+    ASSERT_TRUE(
+        testfiles::WriteBmp((folder / "parts.bmp").string(), 40, 40, [&](int, int y) { return partState(y / 10); }));
+
+    Platform::StartupDialogRequest request;
+    request.caption = "Dialog test";
+    request.width = 120;
+    request.height = 60;
+    request.facePath = (folder / "face.bmp").string();
+    request.partsPath = (folder / "parts.bmp").string();
+    request.partStateStepY = 10;
+    Platform::DialogControl call;  // focused at opening
+    call.x1 = 10, call.y1 = 10, call.x2 = 30, call.y2 = 20;
+    Platform::DialogControl ok = call;
+    ok.press = Platform::DialogControl::Press::Accept;
+    ok.x1 = 50, ok.x2 = 70, ok.partX = 20;
+    Pixel pressedButton{}, otherButton{}, plainFace{};
+    bool glContextMade = true;
+    int calls = 0;
+    call.onPress = [&] {
+        ++calls;
+        SDL_Window* window = nullptr;
+        for (Uint32 id = 1; id < 64 && !window; ++id) {
+            SDL_Window* candidate = SDL_GetWindowFromID(id);
+            if (candidate && request.caption == SDL_GetWindowTitle(candidate)) window = candidate;
+        }
+        ASSERT_NE(window, nullptr);
+        pressedButton = WindowPixel(window, 15, 15);
+        otherButton = WindowPixel(window, 55, 15);
+        plainFace = WindowPixel(window, 100, 40);
+        glContextMade = SDL_GL_GetCurrentContext() != nullptr;
+    };
+    request.controls = {call, ok};
+
+    std::thread player([] {
+        const auto key = [](Uint32 type, SDL_Keycode sym) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            SDL_Event event{};
+            event.type = type;
+            event.key.keysym.sym = sym;
+            SDL_PushEvent(&event);
+        };
+        key(SDL_KEYDOWN, SDLK_SPACE);
+        key(SDL_KEYUP, SDLK_SPACE);
+        key(SDL_KEYDOWN, SDLK_RETURN);
+    });
+    const Platform::StartupDialogResult result = Platform::RunStartupDialog(request);
+    player.join();
+
+    EXPECT_EQ(result, Platform::StartupDialogResult::Accepted);
+    ASSERT_EQ(calls, 1);
+    EXPECT_FALSE(glContextMade);
+    const auto expectPixel = [](Pixel got, testfiles::Rgba want, const char* what) {
+        EXPECT_EQ(got.r, want[0]) << what;
+        EXPECT_EQ(got.g, want[1]) << what;
+        EXPECT_EQ(got.b, want[2]) << what;
+    };
+    expectPixel(pressedButton, partState(2), "the focused button held down");
+    expectPixel(otherButton, partState(0), "the other button");
+    expectPixel(plainFace, face(100, 40), "the face");
+}
+
 }  // namespace
 
 // The game's clock (the countdown of a timed game) runs on real milliseconds: over a
