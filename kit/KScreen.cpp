@@ -18,8 +18,6 @@ bool quitRequested = false;
 // Precise-clock time of the last present; only unsigned differences are taken.
 uint32_t lastPresentMs = 0;
 bool presentedOnce = false;
-// Sleeping overshoots a little: stop sleeping this long before the deadline and spin the rest.
-constexpr uint64_t kSpinMarginUs = 100;
 constexpr uint64_t kMicrosecondsPerMs = 1000;
 
 // Waits until the precise millisecond clock is kFrameIntervalMs past sinceMs. The
@@ -31,8 +29,9 @@ void WaitFrameInterval(uint32_t sinceMs) {
         return;  // no precise clock: nothing to wait on
     }
     for (;;) {
-        const uint64_t microseconds = static_cast<uint64_t>(
-            static_cast<unsigned __int128>(Platform::PerformanceCounter()) * 1000000u / frequency);
+        const uint64_t counter = Platform::PerformanceCounter();
+        const uint64_t microseconds =
+            static_cast<uint64_t>(static_cast<unsigned __int128>(counter) * 1000000u / frequency);
         // The same value KSystem::GetPreciseMilliseconds gives for this reading.
         const uint32_t nowMs = static_cast<uint32_t>(microseconds / kMicrosecondsPerMs);
         const uint32_t elapsedMs = nowMs - sinceMs;
@@ -41,11 +40,10 @@ void WaitFrameInterval(uint32_t sinceMs) {
         }
         const uint64_t remainingUs =
             (KScreen::kFrameIntervalMs - elapsedMs) * kMicrosecondsPerMs - microseconds % kMicrosecondsPerMs;
-        if (remainingUs > kSpinMarginUs) {
-            Platform::SleepMicroseconds(static_cast<uint32_t>(remainingUs - kSpinMarginUs));
-        } else {
-            Platform::SpinPause();
-        }
+        // Rounded up, so the deadline's counter reading is never short of it.
+        const uint64_t remainingTicks =
+            static_cast<uint64_t>((static_cast<unsigned __int128>(remainingUs) * frequency + 999999u) / 1000000u);
+        Platform::SleepUntilCounter(counter + remainingTicks);
     }
 }
 }  // namespace

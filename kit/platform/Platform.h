@@ -89,7 +89,9 @@ uint32_t Ticks();                 // milliseconds since start, wraps at 2^32
 uint64_t PerformanceCounter();    // high-resolution ticks
 uint64_t PerformanceFrequency();  // ticks per second, 0 when unavailable
 void SleepMilliseconds(uint32_t milliseconds);
-void SleepMicroseconds(uint32_t microseconds);
+// Sleeps until PerformanceCounter() reads at least counter (at once when it already
+// does), ending as soon after it as the machine allows.
+void SleepUntilCounter(uint64_t counter);
 void SpinPause();  // one turn of a busy wait
 
 // --- Services -----------------------------------------------------------------------

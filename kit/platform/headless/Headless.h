@@ -19,7 +19,8 @@ void Reset();
 
 // --- Virtual clock -------------------------------------------------------------------
 // Both clocks of the platform read this one virtual time, in microseconds.
-// Sleeping advances it by the time slept; each turn of a busy wait by 100 us.
+// Sleeping advances it by the time slept (to the very counter asked, when sleeping
+// until one); each turn of a busy wait by 100 us.
 void AdvanceClockMs(uint32_t milliseconds);
 void SetClockUs(uint64_t microseconds);
 uint64_t ClockUs();

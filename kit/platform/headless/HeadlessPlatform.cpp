@@ -261,7 +261,7 @@ uint32_t Ticks() { return uint32_t(machine.clockUs / 1000); }
 uint64_t PerformanceCounter() { return machine.clockUs; }
 uint64_t PerformanceFrequency() { return 1000000; }
 void SleepMilliseconds(uint32_t milliseconds) { machine.clockUs += uint64_t(milliseconds) * 1000; }
-void SleepMicroseconds(uint32_t microseconds) { machine.clockUs += microseconds; }
+void SleepUntilCounter(uint64_t counter) { machine.clockUs = std::max(machine.clockUs, counter); }
 void SpinPause() { machine.clockUs += kSpinTurnUs; }
 
 void ShowMessageBox(const char* caption, const char* text) {

@@ -9,7 +9,6 @@
 #include <SDL_syswm.h>
 #include <sys/prctl.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,7 +21,7 @@ constexpr Uint32 kInactiveWaitSliceMs = 100;  // how often a background wait loo
 // for a 640 x 480 frame the threads' hand-offs cost more CPU than the work they share.
 constexpr const char* kSoftwareRasterThreads = "2";
 // The kernel may let a sleep run this much past its end to merge wake-ups (50 us by
-// default); the frame pacing sleeps to just before each deadline, so keep it small.
+// default); the frame pacing sleeps to each deadline, so keep it small.
 constexpr unsigned long kTimerSlackNs = 1000;
 
 // Event kinds the game never reads from the queue: it polls their state instead.
@@ -140,8 +139,8 @@ void ChooseWindowCopy() {
 
 int FloorDiv(int64_t a, int64_t b) { return static_cast<int>(a >= 0 ? a / b : -((-a + b - 1) / b)); }
 
-// Input polls come many to a frame and from busy waits; each pump asks the X server
-// for news, so polls less than this apart share one pump.
+// Input and event polls come many to a frame and from busy waits; each pump asks the
+// X server for news, so polls less than this apart share one pump.
 constexpr Uint64 kInputPumpIntervalUs = 1000;
 Uint64 lastInputPump = 0;
 
@@ -356,8 +355,11 @@ bool FrameKeptAcrossPresents() { return display.frame.framebuffer != 0; }
 void SetFrameFlushHook(void (*flush)()) { display.frameFlushHook = flush; }
 
 PumpResult PumpOneEvent() {
+    // The queue is filled by the pump the input polls share: a frame asks the X
+    // server once, not once per poll.
+    PumpInput();
     SDL_Event event;
-    if (!SDL_PollEvent(&event)) {
+    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) {
         return PumpResult::Nothing;
     }
     return IsCloseRequest(event) ? PumpResult::Quit : PumpResult::Handled;
@@ -432,9 +434,26 @@ uint64_t PerformanceCounter() { return SDL_GetPerformanceCounter(); }
 uint64_t PerformanceFrequency() { return SDL_GetPerformanceFrequency(); }
 void SleepMilliseconds(uint32_t milliseconds) { SDL_Delay(milliseconds); }
 
-void SleepMicroseconds(uint32_t microseconds) {
-    timespec wait{static_cast<time_t>(microseconds / 1000000), static_cast<long>(microseconds % 1000000) * 1000};
-    while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+// One absolute sleep on the monotonic clock: with the timer slack cut (OpenWindow) the
+// kernel ends it within microseconds of the deadline, so nothing is left to spin.
+// SDL's counter may run on a clock of its own, so the wait is measured on it and laid
+// onto the monotonic clock; the few microseconds the two drift apart in a frame are
+// slept again by whoever checks the counter afterwards.
+void SleepUntilCounter(uint64_t counter) {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    if (counter <= now || frequency == 0) {
+        return;
+    }
+    constexpr uint64_t kNanosecondsPerSecond = 1000000000;
+    const auto waitNs =
+        static_cast<uint64_t>(static_cast<unsigned __int128>(counter - now) * kNanosecondsPerSecond / frequency);
+    timespec until;
+    clock_gettime(CLOCK_MONOTONIC, &until);
+    const uint64_t endNs = static_cast<uint64_t>(until.tv_nsec) + waitNs;
+    until.tv_sec += static_cast<time_t>(endNs / kNanosecondsPerSecond);
+    until.tv_nsec = static_cast<long>(endNs % kNanosecondsPerSecond);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }
 }
 

@@ -330,7 +330,18 @@ void SleepMilliseconds(uint32_t milliseconds) {
     page.lastYieldMs = emscripten_get_now();
 }
 
-void SleepMicroseconds(uint32_t microseconds) { SleepMilliseconds(microseconds / 1000); }
+// The page's timers count whole milliseconds: the last part of a wait yields to the
+// browser in turns.
+void SleepUntilCounter(uint64_t counter) {
+    for (uint64_t now = PerformanceCounter(); now < counter; now = PerformanceCounter()) {
+        const uint64_t remainingMs = (counter - now) / 1000;
+        if (remainingMs > 0) {
+            SleepMilliseconds(static_cast<uint32_t>(remainingMs));
+        } else {
+            YieldIfBusy();
+        }
+    }
+}
 
 void SpinPause() { YieldIfBusy(); }
 

@@ -434,9 +434,20 @@ uint64_t PerformanceFrequency() {
 
 void SleepMilliseconds(uint32_t milliseconds) { Sleep(milliseconds); }
 
-// Sleep counts whole milliseconds (one timer period while the game runs); the
-// caller spins the rest of its wait.
-void SleepMicroseconds(uint32_t microseconds) { Sleep(microseconds / 1000); }
+// Sleep counts whole milliseconds (one timer period while the game runs) and may
+// overshoot a little: it sleeps to just before the counter and spins the rest.
+void SleepUntilCounter(uint64_t counter) {
+    constexpr uint64_t kSpinMarginUs = 100;
+    const uint64_t frequency = PerformanceFrequency();
+    for (uint64_t now = PerformanceCounter(); frequency != 0 && now < counter; now = PerformanceCounter()) {
+        const uint64_t remainingUs = (counter - now) * 1000000 / frequency;
+        if (remainingUs > kSpinMarginUs) {
+            Sleep(DWORD((remainingUs - kSpinMarginUs) / 1000));
+        } else {
+            YieldProcessor();
+        }
+    }
+}
 
 void SpinPause() { YieldProcessor(); }
 
