@@ -171,16 +171,18 @@ void IssueFillRect(const FrameCommand& command) {
     glColor4f(1, 1, 1, 1);
 }
 
-void Issue(const std::vector<FrameCommand>& commands) {
-    for (const FrameCommand& command : commands) {
-        switch (command.kind) {
-            case FrameCommandKind::SetView: IssueSetView(command); break;
-            case FrameCommandKind::Blit:
-            case FrameCommandKind::BlitAlpha: IssueCopy(command); break;
-            case FrameCommandKind::BlitTransformed: IssueBlitTransformed(command); break;
-            case FrameCommandKind::FillRect: IssueFillRect(command); break;
-        }
+void IssueOne(const FrameCommand& command) {
+    switch (command.kind) {
+        case FrameCommandKind::SetView: IssueSetView(command); break;
+        case FrameCommandKind::Blit:
+        case FrameCommandKind::BlitAlpha: IssueCopy(command); break;
+        case FrameCommandKind::BlitTransformed: IssueBlitTransformed(command); break;
+        case FrameCommandKind::FillRect: IssueFillRect(command); break;
     }
+}
+
+void Issue(const std::vector<FrameCommand>& commands) {
+    for (const FrameCommand& command : commands) IssueOne(command);
 }
 
 // Spans [a, b] (either order) reach from 0 to at least limit.
@@ -367,6 +369,26 @@ PixelBox Damage(const std::vector<FrameCommand>& last, const std::vector<FrameCo
     return damage;
 }
 
+bool Overlaps(const PixelBox& a, const PixelBox& b) { return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2; }
+
+// Issues the frame under a scissor to box. A copy or fill whose footprint misses the
+// box changes no pixel there and sets all of its own state, so it is left out: a
+// small change costs OpenGL a few quads, not the whole frame's. Views are always
+// issued, as everything after them depends on them.
+void IssueInside(const std::vector<FrameCommand>& commands, const std::vector<bool>& plain, const PixelBox& box) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const FrameCommand& command = commands[i];
+        if (command.kind == FrameCommandKind::SetView) {
+            IssueSetView(command);
+        } else if (Overlaps(Footprint(command, plain[i]), box)) {
+            IssueOne(command);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
 }  // namespace
 
 void KFrameRecorder::Record(const FrameCommand& command) { pendingFrame.push_back(command); }
@@ -405,10 +427,8 @@ bool KFrameRecorder::Finish(Platform::FrameRegion& changed) {
     } else {
         // Outside the damage every pixel sees the same commands as in the last frame,
         // so it keeps the pixel it has.
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(damage.x1, damage.y1, damage.x2 - damage.x1, damage.y2 - damage.y1);
-        Issue(pendingFrame);
-        glDisable(GL_SCISSOR_TEST);
+        PlainViews(pendingFrame, nextPlain);
+        IssueInside(pendingFrame, nextPlain, damage);
         lastReplay = Replay::Damage;
     }
     // The region is in screen pixels from the top.
