@@ -1,6 +1,7 @@
 // The real platform on a real X window (run under Xvfb): open, wait for focus,
 // draw, read back, present, the pointer outside the window, the mixer's channels.
 #include "kit/platform/Platform.h"
+#include "kit/platform/sdl/SdlAudio.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestFiles.h"
 
@@ -13,8 +14,11 @@
 
 #include "tests/support/FramePattern.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -230,6 +234,66 @@ TEST(SdlPlatform, StartupDialogDrawsWithoutGlAndAnswersKeys) {
     expectPixel(pressedButton, partState(2), "the focused button held down");
     expectPixel(otherButton, partState(0), "the other button");
     expectPixel(plainFace, face(100, 40), "the face");
+}
+
+// Waits up to five seconds for done(), looking every 20 ms; false when it never came.
+template <typename Done>
+bool WaitFor(Done done) {
+    for (int look = 0; look < 250; ++look) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+}
+
+// The device rests after a quiet second; a sound played then must still be heard, from
+// its first sample and at its channel's volume. SDL's disk driver writes what the
+// device plays to a file, which it makes anew at each opening.
+TEST(SdlPlatform, SoundAfterTheDeviceRestedIsHeardWhole) {
+    testfiles::TempFolder temp("rest");
+    const fs::path& folder = temp.Path();
+    const fs::path played = folder / "played.raw";
+    ASSERT_TRUE(testfiles::WriteWav((folder / "a.wav").string(), 4410));
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
+    ASSERT_TRUE(Platform::AudioOpen(44100));
+    int a = Platform::SampleLoad((folder / "a.wav").c_str(), false);
+    ASSERT_NE(a, 0);
+    int channel = Platform::SamplePlay(a);
+    ASSERT_GE(channel, 0);
+    Platform::ChannelSetVolume(channel, 50);
+    ASSERT_TRUE(WaitFor([&] { return !Platform::ChannelIsPlaying(channel); }));
+    // Playing keeps it awake; a second of quiet does not.
+    SdlAudio::RestWhenQuiet();
+    EXPECT_FALSE(SdlAudio::IsResting());
+    ASSERT_TRUE(WaitFor([] {
+        SdlAudio::RestWhenQuiet();
+        return SdlAudio::IsResting();
+    }));
+    fs::remove(played);
+
+    EXPECT_EQ(Platform::SamplePlay(a), channel);
+    EXPECT_FALSE(SdlAudio::IsResting());
+    EXPECT_TRUE(Platform::ChannelIsPlaying(channel));
+    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 2);
+    int frequency = 0, outputs = 0;
+    Uint16 format = 0;
+    ASSERT_EQ(Mix_QuerySpec(&frequency, &format, &outputs), 1);
+    ASSERT_EQ(format, AUDIO_S16SYS);
+    ASSERT_TRUE(WaitFor([&] { return !Platform::ChannelIsPlaying(channel); }));
+    Platform::AudioClose();
+    unsetenv("SDL_DISKAUDIOFILE");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    // The sound's 4410 samples, of which one in 50 is zero, on every output channel
+    // (a tenth less, should the device resample).
+    std::ifstream file(played, std::ios::binary);
+    ASSERT_TRUE(file) << "nothing was played after the rest";
+    std::vector<int16_t> values;
+    int16_t value;
+    while (file.read(reinterpret_cast<char*>(&value), sizeof value)) values.push_back(value);
+    const auto sounding = std::count_if(values.begin(), values.end(), [](int16_t v) { return v != 0; });
+    EXPECT_GE(sounding, outputs * 4410 * 9 / 10) << "at " << frequency << " Hz";
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The game's sound output on SDL2_mixer: one mixer channel per loaded sample, so a
-// sample has at most one playback and playing it again restarts it.
+// sample has at most one playback and playing it again restarts it. After a quiet
+// second the device is closed (SDL's audio thread would otherwise wake for every
+// buffer of silence) and opened again, in the very format, at the next load or play.
 #include "kit/platform/Platform.h"
+#include "kit/platform/sdl/SdlAudio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -19,6 +22,7 @@ namespace {
 constexpr int kOutputChannels = 2;
 constexpr int kMixChunkFrames = 1024;
 constexpr int kMaxKitVolume = 100;
+constexpr Uint32 kRestAfterQuietMs = 1000;
 
 struct LoadedSample {
     Mix_Chunk* chunk = nullptr;  // null once freed
@@ -28,8 +32,16 @@ struct LoadedSample {
 
 struct Mixer {
     bool open = false;
+    // Open for the kit, with the device closed: no mixer call but freeing a chunk may
+    // be made until it is woken.
+    bool resting = false;
+    bool quiet = false;  // nothing played at the last look
+    Uint32 quietSinceMs = 0;
+    int frequency = 0, channels = 0;  // the device's format, kept for waking it
+    Uint16 format = 0;
     std::vector<LoadedSample> samples;  // id = index + 1
     std::vector<bool> channelTaken;     // one entry per allocated mixer channel
+    std::vector<int> channelVolume;     // the mixer's scale, put back on waking
 };
 Mixer mixer;
 
@@ -44,6 +56,8 @@ LoadedSample* SampleOf(int sample) {
 bool IsOurChannel(int channel) {
     return mixer.open && channel >= 0 && static_cast<size_t>(channel) < mixer.channelTaken.size();
 }
+
+int MixerChannelCount() { return static_cast<int>(mixer.channelTaken.size()); }
 
 bool DebugOutputWanted() {
     const char* debug = std::getenv("ZIRP_DEBUG");
@@ -133,7 +147,50 @@ bool OpenMixer(int frequency) {
     return true;
 }
 
+// Opens the closed device again, in the format the chunks were made for, with the
+// channels and volumes it had; false (and still resting) when it cannot.
+bool Wake() {
+    if (!mixer.resting) {
+        return true;
+    }
+    QuietStderr quiet;
+    if (Mix_OpenAudioDevice(mixer.frequency, mixer.format, mixer.channels, kMixChunkFrames, nullptr, 0) != 0) {
+        return false;
+    }
+    Mix_AllocateChannels(MixerChannelCount());
+    for (int channel = 0; channel < MixerChannelCount(); ++channel) {
+        Mix_Volume(channel, mixer.channelVolume[static_cast<size_t>(channel)]);
+    }
+    mixer.resting = false;
+    mixer.quiet = false;
+    return true;
+}
+
 }  // namespace
+
+namespace SdlAudio {
+
+void RestWhenQuiet() {
+    if (!mixer.open || mixer.resting) {
+        return;
+    }
+    if (Mix_Playing(-1) > 0) {
+        mixer.quiet = false;
+        return;
+    }
+    const Uint32 now = SDL_GetTicks();
+    if (!mixer.quiet) {
+        mixer.quiet = true;
+        mixer.quietSinceMs = now;
+    } else if (now - mixer.quietSinceMs >= kRestAfterQuietMs) {
+        Mix_CloseAudio();
+        mixer.resting = true;
+    }
+}
+
+bool IsResting() { return mixer.resting; }
+
+}  // namespace SdlAudio
 
 namespace Platform {
 
@@ -165,7 +222,11 @@ bool AudioOpen(int frequency) {
     }
     Mix_AllocateChannels(0);  // channels come one per sample as they load
     mixer.channelTaken.clear();
+    mixer.channelVolume.clear();
+    Mix_QuerySpec(&mixer.frequency, &mixer.format, &mixer.channels);
     mixer.open = true;
+    mixer.resting = false;
+    mixer.quiet = false;
     return true;
 }
 
@@ -173,7 +234,9 @@ void AudioClose() {
     if (!mixer.open) {
         return;
     }
-    Mix_HaltChannel(-1);
+    if (!mixer.resting) {
+        Mix_HaltChannel(-1);
+    }
     for (LoadedSample& sample : mixer.samples) {
         if (sample.chunk) {
             Mix_FreeChunk(sample.chunk);
@@ -181,13 +244,17 @@ void AudioClose() {
     }
     mixer.samples.clear();
     mixer.channelTaken.clear();
-    Mix_CloseAudio();
+    mixer.channelVolume.clear();
+    if (!mixer.resting) {
+        Mix_CloseAudio();
+    }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     mixer.open = false;
+    mixer.resting = false;
 }
 
 int SampleLoad(const char* path, bool looped) {
-    if (!mixer.open || !path) {
+    if (!mixer.open || !path || !Wake()) {
         return 0;
     }
     Mix_Chunk* chunk = Mix_LoadWAV(path);
@@ -198,10 +265,12 @@ int SampleLoad(const char* path, bool looped) {
     int channel = static_cast<int>(freeChannel - mixer.channelTaken.begin());
     if (freeChannel == mixer.channelTaken.end()) {
         mixer.channelTaken.push_back(true);
-        Mix_AllocateChannels(static_cast<int>(mixer.channelTaken.size()));
+        mixer.channelVolume.push_back(MIX_MAX_VOLUME);
+        Mix_AllocateChannels(MixerChannelCount());
     } else {
         *freeChannel = true;
     }
+    mixer.channelVolume[static_cast<size_t>(channel)] = MIX_MAX_VOLUME;
     Mix_Volume(channel, MIX_MAX_VOLUME);
     mixer.samples.push_back({chunk, looped, channel});
     return static_cast<int>(mixer.samples.size());
@@ -212,22 +281,24 @@ void SampleFree(int sample) {
     if (!found) {
         return;
     }
-    Mix_HaltChannel(found->channel);
-    Mix_FreeChunk(found->chunk);
+    if (!mixer.resting) {
+        Mix_HaltChannel(found->channel);
+    }
+    Mix_FreeChunk(found->chunk);  // no mixer channel holds it while the device rests
     mixer.channelTaken[static_cast<size_t>(found->channel)] = false;
     *found = {};
 }
 
 int SamplePlay(int sample) {
     LoadedSample* found = SampleOf(sample);
-    if (!found) {
+    if (!found || !Wake()) {
         return -1;
     }
     // On its own channel a new play replaces the one still sounding.
     return Mix_PlayChannel(found->channel, found->chunk, found->looped ? -1 : 0);
 }
 
-bool ChannelIsPlaying(int channel) { return IsOurChannel(channel) && Mix_Playing(channel) != 0; }
+bool ChannelIsPlaying(int channel) { return IsOurChannel(channel) && !mixer.resting && Mix_Playing(channel) != 0; }
 
 void ChannelSetVolume(int channel, int volume) {
     // Channel -1 names no playback here, while the mixer would take it as every channel.
@@ -235,7 +306,10 @@ void ChannelSetVolume(int channel, int volume) {
         return;
     }
     int clamped = std::clamp(volume, 0, kMaxKitVolume);
-    Mix_Volume(channel, clamped * MIX_MAX_VOLUME / kMaxKitVolume);
+    mixer.channelVolume[static_cast<size_t>(channel)] = clamped * MIX_MAX_VOLUME / kMaxKitVolume;
+    if (!mixer.resting) {
+        Mix_Volume(channel, mixer.channelVolume[static_cast<size_t>(channel)]);
+    }
 }
 
 }  // namespace Platform

@@ -1,6 +1,7 @@
 // The game's platform on SDL2 and OpenGL: the window and its scaled frame, events,
 // focus, polled input, clocks, message boxes, links and BMP decoding.
 #include "kit/platform/Platform.h"
+#include "kit/platform/sdl/SdlAudio.h"
 #include "kit/platform/sdl/SdlMessageBox.h"
 #include "kit/platform/sdl/SdlShared.h"
 
@@ -309,6 +310,7 @@ bool SetSwapInterval(int interval) {
 }
 
 void Present(bool frameChanged, const FrameRegion* changed) {
+    SdlAudio::RestWhenQuiet();
     if (!display.context) {
         return;
     }
