@@ -57,7 +57,7 @@ enum class PumpResult { Nothing, Handled, Quit };
 // Takes at most one pending event and handles it; Quit for a close request,
 // SDL_QUIT, SIGINT or SIGTERM.
 PumpResult PumpOneEvent();
-// The window has input focus.
+// The window has input focus; the answer may be as old as the last event or input poll.
 bool HasFocus();
 // Blocks until the window has focus again or is gone; true when a quit request
 // arrived meanwhile (the wait then ends too).

@@ -371,7 +371,8 @@ bool HasFocus() {
     if (!display.window) {
         return false;
     }
-    PumpInput();
+    // As of the last pump: each frame pumps once, so a change is seen a frame later
+    // at most, without asking the X server again.
     return (SDL_GetWindowFlags(display.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 

@@ -203,9 +203,13 @@ void BlitFrameToWindow(const FrameTarget& target, int windowWidth, int windowHei
     fb.bindFramebuffer(GL_FRAMEBUFFER, 0);
     glDrawBuffer(GL_BACK);
     glViewport(0, 0, windowWidth, windowHeight);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);  // the bars
     Letterbox box = FitFrame(target.width, target.height, windowWidth, windowHeight);
+    // The bars, where the frame leaves any: the blit writes every pixel of its box.
+    const bool bars = box.x > 0 || box.y > 0 || box.width < windowWidth || box.height < windowHeight;
+    if (bars) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     fb.bindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer);
     // Whole multiples stay sharp; any other size (a full screen) is smoothed.
     const bool sharp = IsWholeMultiple(box, target.width, target.height);
