@@ -258,7 +258,9 @@ TEST(SdlPlatform, SoundAfterTheDeviceRestedIsHeardWhole) {
     setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
     ASSERT_TRUE(Platform::AudioOpen(44100));
     int a = Platform::SampleLoad((folder / "a.wav").c_str(), false);
+    int b = Platform::SampleLoad((folder / "a.wav").c_str(), false);
     ASSERT_NE(a, 0);
+    ASSERT_NE(b, 0);
     int channel = Platform::SamplePlay(a);
     ASSERT_GE(channel, 0);
     Platform::ChannelSetVolume(channel, 50);
@@ -271,6 +273,7 @@ TEST(SdlPlatform, SoundAfterTheDeviceRestedIsHeardWhole) {
         return SdlAudio::IsResting();
     }));
     fs::remove(played);
+    Platform::SampleFree(b);  // freed while the device rests (the sanitizers watch)
 
     EXPECT_EQ(Platform::SamplePlay(a), channel);
     EXPECT_FALSE(SdlAudio::IsResting());

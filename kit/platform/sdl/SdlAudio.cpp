@@ -32,13 +32,16 @@ struct LoadedSample {
 
 struct Mixer {
     bool open = false;
-    // Open for the kit, with the device closed: no mixer call but freeing a chunk may
-    // be made until it is woken.
+    // Open for the kit, with the device closed or closing: until it is woken no mixer
+    // call is made but freeing a chunk, once the closing finished.
     bool resting = false;
     bool quiet = false;  // nothing played at the last look
     Uint32 quietSinceMs = 0;
     int frequency = 0, channels = 0;  // the device's format, kept for waking it
     Uint16 format = 0;
+    // Closing waits for SDL's audio thread to drain (some 50 ms): a thread of its own
+    // does it, and every later mixer call waits for it first.
+    SDL_Thread* closer = nullptr;
     std::vector<LoadedSample> samples;  // id = index + 1
     std::vector<bool> channelTaken;     // one entry per allocated mixer channel
     std::vector<int> channelVolume;     // the mixer's scale, put back on waking
@@ -147,12 +150,26 @@ bool OpenMixer(int frequency) {
     return true;
 }
 
+int CloseMixer(void*) {
+    Mix_CloseAudio();
+    return 0;
+}
+
+// After this the mixer is closed for good, and free to be called again.
+void FinishClosing() {
+    if (mixer.closer) {
+        SDL_WaitThread(mixer.closer, nullptr);
+        mixer.closer = nullptr;
+    }
+}
+
 // Opens the closed device again, in the format the chunks were made for, with the
 // channels and volumes it had; false (and still resting) when it cannot.
 bool Wake() {
     if (!mixer.resting) {
         return true;
     }
+    FinishClosing();
     QuietStderr quiet;
     if (Mix_OpenAudioDevice(mixer.frequency, mixer.format, mixer.channels, kMixChunkFrames, nullptr, 0) != 0) {
         return false;
@@ -183,7 +200,10 @@ void RestWhenQuiet() {
         mixer.quiet = true;
         mixer.quietSinceMs = now;
     } else if (now - mixer.quietSinceMs >= kRestAfterQuietMs) {
-        Mix_CloseAudio();
+        mixer.closer = SDL_CreateThread(CloseMixer, "ZirpAudioRest", nullptr);
+        if (!mixer.closer) {
+            Mix_CloseAudio();
+        }
         mixer.resting = true;
     }
 }
@@ -234,7 +254,9 @@ void AudioClose() {
     if (!mixer.open) {
         return;
     }
-    if (!mixer.resting) {
+    if (mixer.resting) {
+        FinishClosing();
+    } else {
         Mix_HaltChannel(-1);
     }
     for (LoadedSample& sample : mixer.samples) {
@@ -281,7 +303,9 @@ void SampleFree(int sample) {
     if (!found) {
         return;
     }
-    if (!mixer.resting) {
+    if (mixer.resting) {
+        FinishClosing();
+    } else {
         Mix_HaltChannel(found->channel);
     }
     Mix_FreeChunk(found->chunk);  // no mixer channel holds it while the device rests
