@@ -51,9 +51,14 @@ void StepClock(GameMode mode) {
 
 void DrawClock() {
     if (!PlayAssets::clockFont) return;
-    char text[24];
-    const int32_t minutes = PlayState::clock / 60;
-    std::snprintf(text, sizeof text, "%02d:%02d", minutes, PlayState::clock - minutes * 60);
+    // Made again only when the clock stepped: most frames show the same time.
+    static char text[24] = "";
+    static int32_t shownClock = 0;
+    if (text[0] == '\0' || PlayState::clock != shownClock) {
+        const int32_t minutes = PlayState::clock / 60;
+        std::snprintf(text, sizeof text, "%02d:%02d", minutes, PlayState::clock - minutes * 60);
+        shownClock = PlayState::clock;
+    }
     PlayAssets::clockFont->DrawText(text, kClockXPx, kClockYPx);
 }
 }  // namespace

@@ -9,8 +9,14 @@
 
 void DrawScore() {
     if (!PlayAssets::scoreFont) return;
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", static_cast<int>(PlayState::score));
+    // Most frames show the score of the frame before: its text is made only when it changes.
+    static char text[16] = "";
+    static int shownScore = 0;
+    const int score = static_cast<int>(PlayState::score);
+    if (text[0] == '\0' || score != shownScore) {
+        std::snprintf(text, sizeof text, "%d", score);
+        shownScore = score;
+    }
     PlayAssets::scoreFont->DrawText(text, kScoreXPx, kScoreYPx);
 }
 
