@@ -41,10 +41,16 @@ struct Mixer {
     Uint16 format = 0;
     // Closing waits for SDL's audio thread to drain (some 50 ms): a thread of its own
     // does it, and every later mixer call waits for it first.
-    SDL_Thread* closer = nullptr;
+    std::thread closer;
     std::vector<LoadedSample> samples;  // id = index + 1
     std::vector<bool> channelTaken;     // one entry per allocated mixer channel
     std::vector<int> channelVolume;     // the mixer's scale, put back on waking
+    // A program that ends while the device closes still waits for the closing.
+    ~Mixer() {
+        if (closer.joinable()) {
+            closer.join();
+        }
+    }
 };
 Mixer mixer;
 
@@ -150,16 +156,10 @@ bool OpenMixer(int frequency) {
     return true;
 }
 
-int CloseMixer(void*) {
-    Mix_CloseAudio();
-    return 0;
-}
-
 // After this the mixer is closed for good, and free to be called again.
 void FinishClosing() {
-    if (mixer.closer) {
-        SDL_WaitThread(mixer.closer, nullptr);
-        mixer.closer = nullptr;
+    if (mixer.closer.joinable()) {
+        mixer.closer.join();
     }
 }
 
@@ -200,10 +200,7 @@ void RestWhenQuiet() {
         mixer.quiet = true;
         mixer.quietSinceMs = now;
     } else if (now - mixer.quietSinceMs >= kRestAfterQuietMs) {
-        mixer.closer = SDL_CreateThread(CloseMixer, "ZirpAudioRest", nullptr);
-        if (!mixer.closer) {
-            Mix_CloseAudio();
-        }
+        mixer.closer = std::thread(Mix_CloseAudio);
         mixer.resting = true;
     }
 }
