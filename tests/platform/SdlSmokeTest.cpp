@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 
 namespace {
@@ -38,6 +39,37 @@ Pixel WindowPixel(SDL_Window* window, int x, int y) {
     const unsigned long value = XGetPixel(image, 0, 0);
     XDestroyImage(image);
     return {uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value), 255};
+}
+
+// A pixel of a window, read over a connection of the caller's own.
+Pixel XWindowPixel(Display* display, Window window, int x, int y) {
+    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return {};
+    const unsigned long value = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return {uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value), 255};
+}
+
+// The first viewable window of that name under parent; 0 when there is none yet.
+Window ViewableWindowNamed(Display* display, Window parent, const char* name) {
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* title = nullptr;
+        XWindowAttributes attributes;
+        if (XFetchName(display, children[i], &title) && title) {
+            if (std::string(title) == name && XGetWindowAttributes(display, children[i], &attributes) &&
+                attributes.map_state == IsViewable) {
+                found = children[i];
+            }
+            XFree(title);
+        }
+        if (!found) found = ViewableWindowNamed(display, children[i], name);
+    }
+    if (children) XFree(children);
+    return found;
 }
 
 TEST(SdlPlatform, WindowDrawsReadsBackAndPresents) {
@@ -208,21 +240,39 @@ TEST(SdlPlatform, StartupDialogDrawsWithoutGlAndAnswersKeys) {
     };
     request.controls = {call, ok};
 
-    std::thread player([] {
+    // The player waits, on an X connection of its own, for what the dialog shows before
+    // each key, so a slow start cannot merge the keys into one batch.
+    SDL_InitSubSystem(SDL_INIT_VIDEO);  // the event queue takes keys from the start
+    std::thread player([&] {
+        Display* display = XOpenDisplay(nullptr);
+        const auto buttonShows = [&](int state) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (display && std::chrono::steady_clock::now() < until) {
+                if (const Window window = ViewableWindowNamed(display, DefaultRootWindow(display), "Dialog test")) {
+                    const Pixel pixel = XWindowPixel(display, window, 15, 15);
+                    const testfiles::Rgba want = partState(state);
+                    if (pixel.r == want[0] && pixel.g == want[1] && pixel.b == want[2]) return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        };
         const auto key = [](Uint32 type, SDL_Keycode sym) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
             SDL_Event event{};
             event.type = type;
             event.key.keysym.sym = sym;
             SDL_PushEvent(&event);
         };
+        buttonShows(1);  // focused
         key(SDL_KEYDOWN, SDLK_SPACE);
+        buttonShows(2);  // held down
         key(SDL_KEYUP, SDLK_SPACE);
         key(SDL_KEYDOWN, SDLK_RETURN);
+        if (display) XCloseDisplay(display);
     });
     const Platform::StartupDialogResult result = Platform::RunStartupDialog(request);
     player.join();
 
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     EXPECT_EQ(result, Platform::StartupDialogResult::Accepted);
     ASSERT_EQ(calls, 1);
     EXPECT_FALSE(glContextMade);
