@@ -12,33 +12,14 @@
 #include <cstring>
 #include <string>
 
+#include "tests/support/XWindowSearch.h"
+
 namespace {
 
 double Now() {
     timespec t;
     clock_gettime(CLOCK_REALTIME, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-Window FindViewable(Display* display, Window parent, const char* name) {
-    Window root, up, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        char* title = nullptr;
-        XWindowAttributes attributes;
-        if (XFetchName(display, children[i], &title) && title) {
-            if (std::strcmp(title, name) == 0 && XGetWindowAttributes(display, children[i], &attributes) &&
-                attributes.map_state == IsViewable) {
-                found = children[i];
-            }
-            XFree(title);
-        }
-        if (!found) found = FindViewable(display, children[i], name);
-    }
-    if (children) XFree(children);
-    return found;
 }
 
 // A window can go away between two looks; that is not worth dying for.
@@ -62,7 +43,7 @@ int main(int argc, char** argv) {
     const double end = Now() + timeoutMs / 1000.0;
     Window window = 0;
     while (Now() < end) {
-        if (!window) window = FindViewable(display, DefaultRootWindow(display), name);
+        if (!window) window = xwindows::FindViewable(display, DefaultRootWindow(display), name);
         if (window && what == "window") {
             std::printf("%.4f\n", Now());
             return 0;

@@ -13,6 +13,7 @@
 #include <X11/Xutil.h>
 
 #include "tests/support/FramePattern.h"
+#include "tests/support/XWindowSearch.h"  // after gtest: Xlib defines None
 
 #include <algorithm>
 #include <chrono>
@@ -48,28 +49,6 @@ Pixel XWindowPixel(Display* display, Window window, int x, int y) {
     const unsigned long value = XGetPixel(image, 0, 0);
     XDestroyImage(image);
     return {uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value), 255};
-}
-
-// The first viewable window of that name under parent; 0 when there is none yet.
-Window ViewableWindowNamed(Display* display, Window parent, const char* name) {
-    Window root = 0, up = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        char* title = nullptr;
-        XWindowAttributes attributes;
-        if (XFetchName(display, children[i], &title) && title) {
-            if (std::string(title) == name && XGetWindowAttributes(display, children[i], &attributes) &&
-                attributes.map_state == IsViewable) {
-                found = children[i];
-            }
-            XFree(title);
-        }
-        if (!found) found = ViewableWindowNamed(display, children[i], name);
-    }
-    if (children) XFree(children);
-    return found;
 }
 
 TEST(SdlPlatform, WindowDrawsReadsBackAndPresents) {
@@ -248,7 +227,7 @@ TEST(SdlPlatform, StartupDialogDrawsWithoutGlAndAnswersKeys) {
         const auto buttonShows = [&](int state) {
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
             while (display && std::chrono::steady_clock::now() < until) {
-                if (const Window window = ViewableWindowNamed(display, DefaultRootWindow(display), "Dialog test")) {
+                if (const Window window = xwindows::FindViewable(display, DefaultRootWindow(display), "Dialog test")) {
                     const Pixel pixel = XWindowPixel(display, window, 15, 15);
                     const testfiles::Rgba want = partState(state);
                     if (pixel.r == want[0] && pixel.g == want[1] && pixel.b == want[2]) return;
