@@ -18,7 +18,15 @@ cmake --build "$host" --target zirp_data -j "$jobs"
 
 # Debian's emscripten finds its JavaScript optimiser's modules only through NODE_PATH.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-emcmake cmake -S "$root" -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DZIRP_WEB_DATA="$host/bin" >/dev/null
+# The page packs the generated data only: never the score tables (or a killed save's
+# leftovers) that a game played from the build folder left beside it, which would
+# become every visitor's starting tables.
+stage="$out/data"
+rm -rf "$stage"
+mkdir -p "$stage"
+cp -r "$host/bin/data" "$host/bin/resources" "$stage/"
+rm -f "$stage/data/"{s60,s5mn,smil,srelx} "$stage/data/"*.new "$stage/data/"*.tmp
+emcmake cmake -S "$root" -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DZIRP_WEB_DATA="$stage" >/dev/null
 cmake --build "$out/wasm" -j "$jobs"
 
 page="$out/zirp-web"
@@ -26,5 +34,5 @@ rm -rf "$page"
 mkdir -p "$page/data"
 cp "$root/resources/web/index.html" "$out/wasm/bin/zirp.js" "$out/wasm/bin/zirp.wasm" "$out/wasm/bin/zirp.data" "$page/"
 # The help opens in a tab of its own, so its pages are served as files too.
-cp -r "$host/bin/data/help" "$page/data/"
+cp -r "$stage/data/help" "$page/data/"
 echo "The page is in $page"
