@@ -38,6 +38,18 @@ move() {
   moves=$((moves + 1))
 }
 
+# The name-entry overlay's empty name field, fully grown in: three points along it
+# in its own light lavender, which no gem shows at all three.
+name_field_shown() {
+  local x rgb r g b
+  for x in 245 338 430; do
+    rgb="$(import -window "$game" -crop "1x1+$x+319" -depth 8 rgb:- 2>/dev/null | od -An -tu1)" || return 1
+    read -r r g b <<<"$rgb"
+    [ -n "$b" ] && [ $((r - 222)) -ge -12 ] && [ $((r - 222)) -le 12 ] && [ $((g - 215)) -ge -12 ] &&
+      [ $((g - 215)) -le 12 ] && [ "$b" -ge 234 ] || return 1
+  done
+}
+
 cd "$work/current"
 "$work/program/zirp" &
 pid=$!
@@ -75,7 +87,14 @@ xdotool mousemove --window "$game" 600 420
 # The 61st second of play ends the game; the overlay grows in for 51 frames,
 # which keep their real pace.
 while [ "$(played_ms)" -lt 61000 ]; do sleep 0.1; done
-sleep 2.5
+# The game's clock may have started later than this script's (a slow spin into the
+# game on a loaded machine): the name is typed once the name field is on screen.
+for _ in $(seq 1 150); do
+  name_field_shown && break
+  sleep 0.2
+done
+name_field_shown || fail "no name entry on screen after the game's end"
+sleep 0.3
 shot 05-over
 for letter in z e d; do key "$letter"; done
 sleep 0.3
