@@ -277,7 +277,7 @@ bool WaitFor(Done done) {
 
 // The device rests after a quiet second; a sound played then must still be heard, from
 // its first sample and at its channel's volume. SDL's disk driver writes what the
-// device plays to a file, which it makes anew at each opening.
+// device plays to a file: silence while it rests, then the sound.
 TEST(SdlPlatform, SoundAfterTheDeviceRestedIsHeardWhole) {
     testfiles::TempFolder temp("rest");
     const fs::path& folder = temp.Path();
@@ -301,7 +301,8 @@ TEST(SdlPlatform, SoundAfterTheDeviceRestedIsHeardWhole) {
         SdlAudio::RestWhenQuiet();
         return SdlAudio::IsResting();
     }));
-    fs::remove(played);
+    // Whatever the device writes from here on: its silence while resting, then the sound.
+    const uintmax_t restedAt = fs::file_size(played);
     Platform::SampleFree(b);  // freed while the device rests (the sanitizers watch)
 
     EXPECT_EQ(Platform::SamplePlay(a), channel);
@@ -320,7 +321,8 @@ TEST(SdlPlatform, SoundAfterTheDeviceRestedIsHeardWhole) {
     // The sound's 4410 samples, of which one in 50 is zero, on every output channel
     // (a tenth less, should the device resample).
     std::ifstream file(played, std::ios::binary);
-    ASSERT_TRUE(file) << "nothing was played after the rest";
+    ASSERT_TRUE(file) << "nothing was played";
+    file.seekg(static_cast<std::streamoff>(restedAt));
     std::vector<int16_t> values;
     int16_t value;
     while (file.read(reinterpret_cast<char*>(&value), sizeof value)) values.push_back(value);

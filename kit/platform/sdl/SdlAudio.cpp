@@ -1,7 +1,8 @@
 // The game's sound output on SDL2_mixer: one mixer channel per loaded sample, so a
 // sample has at most one playback and playing it again restarts it. After a quiet
-// second the device is closed (SDL's audio thread would otherwise wake for every
-// buffer of silence) and opened again, in the very format, at the next load or play.
+// second the device is paused, so that an idle game mixes no silence, and it resumes
+// at the next play. Pausing, not closing: closing waits for the sound server to drain
+// the stream (1.7 s on a PulseAudio sink here), and the next sound would wait for that.
 #include "kit/platform/Platform.h"
 #include "kit/platform/sdl/SdlAudio.h"
 
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -32,25 +34,14 @@ struct LoadedSample {
 
 struct Mixer {
     bool open = false;
-    // Open for the kit, with the device closed or closing: until it is woken no mixer
-    // call is made but freeing a chunk, once the closing finished.
-    bool resting = false;
-    bool quiet = false;  // nothing played at the last look
+    // The device the mixer opened, which it does not name: 0 when it could not be told
+    // for sure, and then the device never rests.
+    SDL_AudioDeviceID device = 0;
+    bool resting = false;  // the device is paused for quiet
+    bool quiet = false;    // nothing played at the last look
     Uint32 quietSinceMs = 0;
-    int frequency = 0, channels = 0;  // the device's format, kept for waking it
-    Uint16 format = 0;
-    // Closing waits for SDL's audio thread to drain (some 50 ms): a thread of its own
-    // does it, and every later mixer call waits for it first.
-    std::thread closer;
     std::vector<LoadedSample> samples;  // id = index + 1
     std::vector<bool> channelTaken;     // one entry per allocated mixer channel
-    std::vector<int> channelVolume;     // the mixer's scale, put back on waking
-    // A program that ends while the device closes still waits for the closing.
-    ~Mixer() {
-        if (closer.joinable()) {
-            closer.join();
-        }
-    }
 };
 Mixer mixer;
 
@@ -65,8 +56,6 @@ LoadedSample* SampleOf(int sample) {
 bool IsOurChannel(int channel) {
     return mixer.open && channel >= 0 && static_cast<size_t>(channel) < mixer.channelTaken.size();
 }
-
-int MixerChannelCount() { return static_cast<int>(mixer.channelTaken.size()); }
 
 bool DebugOutputWanted() {
     const char* debug = std::getenv("ZIRP_DEBUG");
@@ -156,31 +145,28 @@ bool OpenMixer(int frequency) {
     return true;
 }
 
-// After this the mixer is closed for good, and free to be called again.
-void FinishClosing() {
-    if (mixer.closer.joinable()) {
-        mixer.closer.join();
+// The mixer's device: the one device of this program that is playing right after the
+// mixer opened it (the mixer starts it at once). None, or more than one, gives 0.
+SDL_AudioDeviceID FindMixerDevice() {
+    constexpr SDL_AudioDeviceID kHighestIdLooked = 16;
+    SDL_AudioDeviceID found = 0;
+    for (SDL_AudioDeviceID id = 1; id <= kHighestIdLooked; ++id) {
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) {
+            if (found != 0) {
+                return 0;
+            }
+            found = id;
+        }
     }
+    return found;
 }
 
-// Opens the closed device again, in the format the chunks were made for, with the
-// channels and volumes it had; false (and still resting) when it cannot.
-bool Wake() {
-    if (!mixer.resting) {
-        return true;
+void Wake() {
+    if (mixer.resting) {
+        SDL_PauseAudioDevice(mixer.device, 0);
+        mixer.resting = false;
     }
-    FinishClosing();
-    QuietStderr quiet;
-    if (Mix_OpenAudioDevice(mixer.frequency, mixer.format, mixer.channels, kMixChunkFrames, nullptr, 0) != 0) {
-        return false;
-    }
-    Mix_AllocateChannels(MixerChannelCount());
-    for (int channel = 0; channel < MixerChannelCount(); ++channel) {
-        Mix_Volume(channel, mixer.channelVolume[static_cast<size_t>(channel)]);
-    }
-    mixer.resting = false;
     mixer.quiet = false;
-    return true;
 }
 
 }  // namespace
@@ -188,7 +174,7 @@ bool Wake() {
 namespace SdlAudio {
 
 void RestWhenQuiet() {
-    if (!mixer.open || mixer.resting) {
+    if (!mixer.open || mixer.resting || mixer.device == 0) {
         return;
     }
     if (Mix_Playing(-1) > 0) {
@@ -200,7 +186,7 @@ void RestWhenQuiet() {
         mixer.quiet = true;
         mixer.quietSinceMs = now;
     } else if (now - mixer.quietSinceMs >= kRestAfterQuietMs) {
-        mixer.closer = std::thread(Mix_CloseAudio);
+        SDL_PauseAudioDevice(mixer.device, 1);
         mixer.resting = true;
     }
 }
@@ -239,8 +225,7 @@ bool AudioOpen(int frequency) {
     }
     Mix_AllocateChannels(0);  // channels come one per sample as they load
     mixer.channelTaken.clear();
-    mixer.channelVolume.clear();
-    Mix_QuerySpec(&mixer.frequency, &mixer.format, &mixer.channels);
+    mixer.device = FindMixerDevice();
     mixer.open = true;
     mixer.resting = false;
     mixer.quiet = false;
@@ -251,11 +236,7 @@ void AudioClose() {
     if (!mixer.open) {
         return;
     }
-    if (mixer.resting) {
-        FinishClosing();
-    } else {
-        Mix_HaltChannel(-1);
-    }
+    Mix_HaltChannel(-1);
     for (LoadedSample& sample : mixer.samples) {
         if (sample.chunk) {
             Mix_FreeChunk(sample.chunk);
@@ -263,17 +244,15 @@ void AudioClose() {
     }
     mixer.samples.clear();
     mixer.channelTaken.clear();
-    mixer.channelVolume.clear();
-    if (!mixer.resting) {
-        Mix_CloseAudio();
-    }
+    Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     mixer.open = false;
+    mixer.device = 0;
     mixer.resting = false;
 }
 
 int SampleLoad(const char* path, bool looped) {
-    if (!mixer.open || !path || !Wake()) {
+    if (!mixer.open || !path) {
         return 0;
     }
     Mix_Chunk* chunk = Mix_LoadWAV(path);
@@ -284,12 +263,10 @@ int SampleLoad(const char* path, bool looped) {
     int channel = static_cast<int>(freeChannel - mixer.channelTaken.begin());
     if (freeChannel == mixer.channelTaken.end()) {
         mixer.channelTaken.push_back(true);
-        mixer.channelVolume.push_back(MIX_MAX_VOLUME);
-        Mix_AllocateChannels(MixerChannelCount());
+        Mix_AllocateChannels(static_cast<int>(mixer.channelTaken.size()));
     } else {
         *freeChannel = true;
     }
-    mixer.channelVolume[static_cast<size_t>(channel)] = MIX_MAX_VOLUME;
     Mix_Volume(channel, MIX_MAX_VOLUME);
     mixer.samples.push_back({chunk, looped, channel});
     return static_cast<int>(mixer.samples.size());
@@ -300,26 +277,23 @@ void SampleFree(int sample) {
     if (!found) {
         return;
     }
-    if (mixer.resting) {
-        FinishClosing();
-    } else {
-        Mix_HaltChannel(found->channel);
-    }
-    Mix_FreeChunk(found->chunk);  // no mixer channel holds it while the device rests
+    Mix_HaltChannel(found->channel);
+    Mix_FreeChunk(found->chunk);
     mixer.channelTaken[static_cast<size_t>(found->channel)] = false;
     *found = {};
 }
 
 int SamplePlay(int sample) {
     LoadedSample* found = SampleOf(sample);
-    if (!found || !Wake()) {
+    if (!found) {
         return -1;
     }
+    Wake();
     // On its own channel a new play replaces the one still sounding.
     return Mix_PlayChannel(found->channel, found->chunk, found->looped ? -1 : 0);
 }
 
-bool ChannelIsPlaying(int channel) { return IsOurChannel(channel) && !mixer.resting && Mix_Playing(channel) != 0; }
+bool ChannelIsPlaying(int channel) { return IsOurChannel(channel) && Mix_Playing(channel) != 0; }
 
 void ChannelSetVolume(int channel, int volume) {
     // Channel -1 names no playback here, while the mixer would take it as every channel.
@@ -327,10 +301,7 @@ void ChannelSetVolume(int channel, int volume) {
         return;
     }
     int clamped = std::clamp(volume, 0, kMaxKitVolume);
-    mixer.channelVolume[static_cast<size_t>(channel)] = clamped * MIX_MAX_VOLUME / kMaxKitVolume;
-    if (!mixer.resting) {
-        Mix_Volume(channel, mixer.channelVolume[static_cast<size_t>(channel)]);
-    }
+    Mix_Volume(channel, clamped * MIX_MAX_VOLUME / kMaxKitVolume);
 }
 
 }  // namespace Platform

@@ -3,10 +3,10 @@
 
 namespace SdlAudio {
 
-// Called once a frame: closes the sound device once nothing has played for a second;
-// the next load or play opens it again.
+// Called once a frame: pauses the sound device once nothing has played for a second;
+// the next play resumes it.
 void RestWhenQuiet();
-// The device is closed for quiet (tests).
+// The device is paused for quiet (tests).
 bool IsResting();
 
 }  // namespace SdlAudio
