@@ -50,7 +50,11 @@ void DrawQuad(const FrameCommand& command, int left, int top) {
     const bool mirrorH = (command.flags & FrameCommand::kMirrorH) != 0;
     const bool mirrorV = (command.flags & FrameCommand::kMirrorV) != 0;
     const float side = command.textureSide > 0 ? command.textureSide : 1.0f;
-    const float u1 = sx1 / side, v1 = sy1 / side, u2 = sx2 / side, v2 = sy2 / side;
+    // A texture shorter than its side holds the same texels in its top rows: down the
+    // picture, coordinates are a power of two larger, which floats scale exactly, so
+    // every sample lands on the same texel with the same weights as in the square.
+    const float rows = command.textureRows > 0 ? command.textureRows : side;
+    const float u1 = sx1 / side, v1 = sy1 / rows, u2 = sx2 / side, v2 = sy2 / rows;
     TexCoord corner[4];
     if (!mirrorH && !mirrorV) {
         corner[0] = {u1, v1};

@@ -28,13 +28,14 @@ struct FrameCommand {
     uint32_t flags;
     uint32_t texture;
     uint32_t blendSource, blendDestination;
-    float textureSide;
+    float textureSide;  // T: the source rectangle's coordinates are divided by it across
+    float textureRows;  // rows the texture holds, a power of two up to T (0: T)
     // SetView: x, y, angle, zoom. Blits: source rectangle, then angle, zoom, alpha.
     // FillRect: x1, y1, x2, y2, red, green, blue, alpha.
     float value[8];
     int32_t dx, dy;  // copies: destination's top-left corner, screen pixels from the top
 };
-static_assert(sizeof(FrameCommand) == 16 * 4, "frame commands are compared as bytes");
+static_assert(sizeof(FrameCommand) == 17 * 4, "frame commands are compared as bytes");
 
 class KFrameRecorder {
 public:

@@ -1,4 +1,4 @@
-// Pictures as square power-of-two textures: TGA and BMP files decoded and uploaded,
+// Pictures as power-of-two textures addressed as squares: TGA and BMP files decoded and uploaded,
 // and every drawing operation of the game, recorded as the frame's commands
 // (kit/KFrameRecorder) and issued when its pixels are needed.
 #include "kit/KGraphic.h"
@@ -55,6 +55,32 @@ int TextureSideFor(int width, int height) {
     return side;
 }
 
+// Rows of storage a picture of this height needs in a side x side texture: the
+// smallest power of two with at least one row to spare below the picture, so that
+// every sample beyond the picture still reads the transparent black margin, just as
+// in the square (clamped to the last row, or the border, both zero). A picture that
+// reaches the square's bottom keeps the whole square.
+int TextureRowsFor(int height, int side) {
+    int rows = kMinTextureSide;
+    while (rows <= height && rows < side) {
+        rows *= 2;
+    }
+    return rows;
+}
+
+// The driver keeps the storage of the last texture it drew with until its next draw,
+// deleted or not (the menu sheet's 4 MiB stayed through the whole start of a game).
+// A quad with no area makes it look at its textures again, touching no pixel, and
+// the finish lets the queued frame's hold go too.
+void LetDriverDropDeletedTextures() {
+    glBegin(GL_QUADS);
+    for (int corner = 0; corner < 4; ++corner) {
+        glVertex2i(0, 0);
+    }
+    glEnd();
+    glFinish();
+}
+
 // Decoded files, texel squares and freed textures are megabytes each; once they are
 // freed, the C library keeps their pages in the heap for later. Pictures come and go
 // in bursts (start-up, a game's start and end), so the pages go back to the system.
@@ -76,10 +102,10 @@ bool TryAllocate(std::vector<uint8_t>& buffer, uint64_t bytes) {
     }
 }
 
-// Makes, binds and fills a side x side texture from RGBA texels (row 0 the picture's
+// Makes, binds and fills a side x rows texture from RGBA texels (row 0 the picture's
 // top; null leaves it to be filled) and returns its name; wrapping is clamped, both
 // filters as given.
-GLuint MakeTexture(int side, GLint internalFormat, const uint8_t* texels, GLfloat filter) {
+GLuint MakeTexture(int side, int rows, GLint internalFormat, const uint8_t* texels, GLfloat filter) {
     glEnable(GL_TEXTURE_2D);
     glLoadIdentity();
     GLuint name = 0;
@@ -91,14 +117,14 @@ GLuint MakeTexture(int side, GLint internalFormat, const uint8_t* texels, GLfloa
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, side, rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
     return name;
 }
 
 // The part of every copy's command that names the picture and its source rectangle.
-FrameCommand CopyCommand(FrameCommandKind kind, uint32_t texture, float textureSide, uint32_t blendSource,
-                         uint32_t blendDestination, float sx1, float sy1, float sx2, float sy2, int dx, int dy,
-                         bool mirrorH, bool mirrorV) {
+FrameCommand CopyCommand(FrameCommandKind kind, uint32_t texture, float textureSide, float textureRows,
+                         uint32_t blendSource, uint32_t blendDestination, float sx1, float sy1, float sx2, float sy2,
+                         int dx, int dy, bool mirrorH, bool mirrorV) {
     FrameCommand command{};
     command.kind = kind;
     command.flags = (mirrorH ? FrameCommand::kMirrorH : 0) | (mirrorV ? FrameCommand::kMirrorV : 0);
@@ -106,6 +132,7 @@ FrameCommand CopyCommand(FrameCommandKind kind, uint32_t texture, float textureS
     command.blendSource = blendSource;
     command.blendDestination = blendDestination;
     command.textureSide = textureSide;
+    command.textureRows = textureRows;
     command.value[0] = sx1;
     command.value[1] = sy1;
     command.value[2] = sx2;
@@ -208,13 +235,15 @@ bool KGraphic::LoadPicture(const char* path, bool alpha, bool keepPixels, bool s
 
     glLoadIdentity();
     glFlush();
-    // A picture that fills its square already is the texture's texels; any other is
-    // copied into a square whose margin stays transparent black.
+    // A kept copy is of the whole square, so such a picture keeps square storage.
+    const int rows = keepPixels ? side : TextureRowsFor(height, side);
+    // A picture that fills its texture already is the texture's texels; any other is
+    // copied into one whose margin stays transparent black.
     std::vector<uint8_t> texels;
-    if (width == side && height == side) {
+    if (width == side && height == rows) {
         texels.swap(picture.rgba);
     } else {
-        if (!TryAllocate(texels, static_cast<uint64_t>(side) * side * 4u)) {
+        if (!TryAllocate(texels, static_cast<uint64_t>(side) * rows * 4u)) {
             KSystem::ErrorBox("Out of memory", path);
             return false;
         }
@@ -229,9 +258,10 @@ bool KGraphic::LoadPicture(const char* path, bool alpha, bool keepPixels, bool s
     width_ = static_cast<float>(width);
     height_ = static_cast<float>(height);
     textureSide_ = static_cast<float>(side);
+    textureRows_ = static_cast<float>(rows);
 
     GLint internalFormat = alpha ? (sizedFormat ? GL_RGBA8 : GL_RGBA) : (sizedFormat ? GL_RGB8 : GL_RGB);
-    texture_ = MakeTexture(side, internalFormat, texels.data(), linearFiltering ? GL_LINEAR : GL_NEAREST);
+    texture_ = MakeTexture(side, rows, internalFormat, texels.data(), linearFiltering ? GL_LINEAR : GL_NEAREST);
     KFrameRecorder::NoteTextureChange();
 
     if (keepPixels) {
@@ -251,12 +281,14 @@ void KGraphic::FreePicture() {
         KFrameRecorder::Flush();
         GLuint name = texture_;
         glDeleteTextures(1, &name);
+        LetDriverDropDeletedTextures();
         texture_ = 0;
         KFrameRecorder::NoteTextureChange();
         ReturnFreedMemory();
     }
     width_ = 0;
     height_ = 0;
+    textureRows_ = 0;
 }
 
 void KGraphic::SetBlendMode(bool mode) {
@@ -312,8 +344,8 @@ void KGraphic::Blit(float sx1, float sy1, float sx2, float sy2, int dx, int dy, 
         return;
     }
     // An opaque copy ignores the blend factors: they stay 0 so equal copies compare equal.
-    KFrameRecorder::Record(CopyCommand(FrameCommandKind::Blit, texture_, textureSide_, 0, 0, sx1, sy1, sx2, sy2, dx, dy,
-                                       mirrorH, mirrorV));
+    KFrameRecorder::Record(CopyCommand(FrameCommandKind::Blit, texture_, textureSide_, textureRows_, 0, 0, sx1, sy1,
+                                       sx2, sy2, dx, dy, mirrorH, mirrorV));
 }
 
 void KGraphic::BlitAlpha(float sx1, float sy1, float sx2, float sy2, int dx, int dy, bool mirrorH, bool mirrorV) {
@@ -326,7 +358,7 @@ void KGraphic::BlitAlpha(float sx1, float sy1, float sx2, float sy2, int dx, int
     if (texture_ == 0) {
         return;
     }
-    KFrameRecorder::Record(CopyCommand(FrameCommandKind::BlitAlpha, texture_, textureSide_, blendSource_,
+    KFrameRecorder::Record(CopyCommand(FrameCommandKind::BlitAlpha, texture_, textureSide_, textureRows_, blendSource_,
                                        blendDestination_, sx1, sy1, sx2, sy2, dx, dy, mirrorH, mirrorV));
 }
 
@@ -335,8 +367,8 @@ void KGraphic::BlitTransformed(float sx1, float sy1, float sx2, float sy2, int d
     if (zoom == 0 || alpha <= 0 || texture_ == 0) {
         return;
     }
-    FrameCommand command = CopyCommand(FrameCommandKind::BlitTransformed, texture_, textureSide_, blendSource_,
-                                       blendDestination_, sx1, sy1, sx2, sy2, dx, dy, mirrorH, mirrorV);
+    FrameCommand command = CopyCommand(FrameCommandKind::BlitTransformed, texture_, textureSide_, textureRows_,
+                                       blendSource_, blendDestination_, sx1, sy1, sx2, sy2, dx, dy, mirrorH, mirrorV);
     command.value[4] = angle;
     command.value[5] = zoom;
     command.value[6] = alpha;
@@ -369,7 +401,8 @@ bool KGraphic::GrabScreen() {
     }
     // The frame read must hold everything drawn so far.
     KFrameRecorder::Flush();
-    // The square goes up a strip of rows at a time, so no square of texels is held here.
+    const int rows = TextureRowsFor(height, side);
+    // The texture goes up a strip of rows at a time, so no square of texels is held here.
     std::vector<uint8_t> read;
     std::vector<uint8_t> strip;
     if (!TryAllocate(read, static_cast<uint64_t>(width) * kGrabStripRows * 4u) ||
@@ -378,15 +411,15 @@ bool KGraphic::GrabScreen() {
     }
     FreePicture();
     // A grabbed frame is always sampled nearest, whatever filtering pictures use.
-    texture_ = MakeTexture(side, GL_RGB, nullptr, GL_NEAREST);
+    texture_ = MakeTexture(side, rows, GL_RGB, nullptr, GL_NEAREST);
     KFrameRecorder::NoteTextureChange();
     glReadBuffer(Platform::FrameReadBuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     const size_t readRowBytes = static_cast<size_t>(width) * 4u;
     const size_t rowBytes = static_cast<size_t>(side) * 4u;
-    for (int top = 0; top < side; top += kGrabStripRows) {
-        const int rows = std::min(kGrabStripRows, side - top);
-        const int frameRows = std::clamp(height - top, 0, rows);
+    for (int top = 0; top < rows; top += kGrabStripRows) {
+        const int stripRows = std::min(kGrabStripRows, rows - top);
+        const int frameRows = std::clamp(height - top, 0, stripRows);
         std::fill(strip.begin(), strip.end(), uint8_t{0});  // below and beside the frame: black
         if (frameRows > 0) {
             // Read rows come bottom first; texel row 0 must be the frame's top.
@@ -402,7 +435,7 @@ bool KGraphic::GrabScreen() {
                 }
             }
         }
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, side, rows, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, side, stripRows, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
     }
     read = {};
     strip = {};
@@ -410,5 +443,6 @@ bool KGraphic::GrabScreen() {
     width_ = static_cast<float>(width);
     height_ = static_cast<float>(height);
     textureSide_ = static_cast<float>(side);
+    textureRows_ = static_cast<float>(rows);
     return true;
 }

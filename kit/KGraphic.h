@@ -1,5 +1,5 @@
-// One picture as one square power-of-two OpenGL texture, with its size and blend
-// factors, and every drawing operation of the game.
+// One picture as one power-of-two OpenGL texture addressed as a square of side T, with
+// its size and blend factors, and every drawing operation of the game.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,9 @@ public:
     float GetWidth() const { return width_; }
     float GetHeight() const { return height_; }
     float GetTextureSide() const { return textureSide_; }
+    // Rows the texture holds: fewer than its side when the picture leaves the square's
+    // lower half or more empty (the same pixels are drawn either way).
+    float GetTextureRows() const { return textureRows_; }
     unsigned GetTexture() const { return texture_; }
     const uint8_t* GetKeptPixels() const { return keptPixels_; }
 
@@ -59,6 +62,7 @@ private:
     uint16_t blendSource_ = 0;
     uint16_t blendDestination_ = 0;
     float textureSide_ = 0;
+    float textureRows_ = 0;
     float width_ = 0;
     float height_ = 0;
 };
