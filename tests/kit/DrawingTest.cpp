@@ -237,6 +237,57 @@ TEST_F(DrawingTest, GrabScreenThenBlitReproducesTheFrameUpright) {
     }
 }
 
+// A picture in the upper part of its square is stored in fewer rows than the square;
+// one with a kept copy keeps the whole square. Both must draw the same pixels, with
+// either filter, turned and zoomed, mirrored, and from beyond the picture's rows.
+TEST_F(DrawingTest, ShortTextureDrawsTheSamePixelsAsTheSquare) {
+    auto translucent = [](int x, int y) {
+        return Rgba{uint8_t(x * 7 + y), uint8_t(y * 5 + x), uint8_t((x ^ y) * 3), uint8_t(x * 11 + y * 3)};
+    };
+    using Draw = std::function<void(KGraphic&)>;
+    const std::pair<const char*, Draw> draws[] = {
+        {"blit", [](KGraphic& p) { p.Blit(0, 0, 100, 60, 10, 10); }},
+        {"blended, mirrored", [](KGraphic& p) { p.BlitAlpha(0, 0, 100, 60, 200, 100, true, true); }},
+        {"beyond the rows", [](KGraphic& p) { p.BlitAlpha(0, 30, 100, 200, 300, 50, false, true); }},
+        {"turned and zoomed",
+         [](KGraphic& p) {
+             p.BlitTransformed(0, 0, 100, 60, 100, 200, 33.0f, 1.7f, 0.8f);
+             p.BlitTransformed(0, 0, 100, 60, 400, 300, 271.5f, 0.45f, 1.0f, true, false);
+             p.BlitTransformed(0, 0, 100, 60, 300, 250, 180.0f, 3.2f, 0.6f);
+         }},
+        {"zoomed beyond the rows", [](KGraphic& p) { p.BlitTransformed(10, 40, 90, 90, 250, 150, 12.0f, 2.5f, 1.0f); }},
+    };
+    // 64 rows fill the lower half's top exactly: the spare margin row keeps the square.
+    const std::pair<int, float> heights[] = {{60, 64.0f}, {64, 128.0f}};
+    for (bool linear : {false, true})
+        for (const auto& [height, rows] : heights) {
+            KGraphic::SetTextureFiltering(linear);
+            const std::string file = std::to_string(height) + (linear ? "l" : "n");
+            KGraphic* stored = LoadTga(file + "s.tga", 100, height, 32, translucent);
+            KGraphic* square = LoadTga(file + "q.tga", 100, height, 32, translucent, true);
+            ASSERT_EQ(stored->GetTextureSide(), 128.0f);
+            EXPECT_EQ(stored->GetTextureRows(), rows);
+            ASSERT_EQ(square->GetTextureRows(), 128.0f);
+            for (const auto& [name, draw] : draws) {
+                SCOPED_TRACE(testing::Message()
+                             << name << ", " << height << " rows" << (linear ? ", linear" : ", nearest"));
+                std::vector<uint8_t> frames[2];
+                for (int which = 0; which < 2; ++which) {
+                    KGraphic::SetView(0, 0, 0, 1, true);
+                    KGraphic::FillRect(0, 0, 640, 480, 0.2f, 0.4f, 0.1f, 1.0f);
+                    draw(which == 0 ? *stored : *square);
+                    frames[which] = Headless::ReadFrame();
+                }
+                KGraphic::SetView(0, 0, 0, 1, true);
+                KGraphic::FillRect(0, 0, 640, 480, 0.2f, 0.4f, 0.1f, 1.0f);
+                ASSERT_FALSE(Headless::ReadFrame() == frames[1]);  // the draw shows
+                long differing = 0;
+                for (size_t i = 0; i < frames[0].size(); ++i) differing += frames[0][i] != frames[1][i];
+                EXPECT_EQ(differing, 0);
+            }
+        }
+}
+
 TEST_F(DrawingTest, PictureWithoutTextureDrawsNothing) {
     KGraphic empty;
     KGraphic::FillRect(0, 0, 640, 480, 0.25f, 0.25f, 0.25f, 1.0f);
