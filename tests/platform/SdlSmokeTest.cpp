@@ -277,7 +277,7 @@ bool WaitFor(Done done) {
 
 // The device rests after a quiet second; a sound played then must still be heard, from
 // its first sample and at its channel's volume. SDL's disk driver writes what the
-// device plays to a file: silence while it rests, then the sound.
+// device plays to a file: nothing while it rests (not even silence), then the sound.
 TEST(SdlPlatform, SoundAfterTheDeviceRestedIsHeardWhole) {
     testfiles::TempFolder temp("rest");
     const fs::path& folder = temp.Path();
@@ -301,8 +301,11 @@ TEST(SdlPlatform, SoundAfterTheDeviceRestedIsHeardWhole) {
         SdlAudio::RestWhenQuiet();
         return SdlAudio::IsResting();
     }));
-    // Whatever the device writes from here on: its silence while resting, then the sound.
+    // A buffer already under way may still be written; after that, nothing.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const uintmax_t restedAt = fs::file_size(played);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(fs::file_size(played), restedAt) << "the resting device still fed its output";
     Platform::SampleFree(b);  // freed while the device rests (the sanitizers watch)
 
     EXPECT_EQ(Platform::SamplePlay(a), channel);

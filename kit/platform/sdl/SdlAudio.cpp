@@ -1,8 +1,11 @@
 // The game's sound output on SDL2_mixer: one mixer channel per loaded sample, so a
 // sample has at most one playback and playing it again restarts it. After a quiet
-// second the device is paused, so that an idle game mixes no silence, and it resumes
-// at the next play. Pausing, not closing: closing waits for the sound server to drain
-// the stream (1.7 s on a PulseAudio sink here), and the next sound would wait for that.
+// second the device rests, so that an idle game mixes and feeds no silence, and it
+// wakes at the next play. Resting is a pause with the device's lock held: a paused
+// device's thread would still write silence and wait for every buffer, and while the
+// lock is held it waits on the lock instead, asleep. Not closing: closing waits for the
+// sound server to drain the stream (1.7 s on a PulseAudio sink here), and the next
+// sound would wait for that.
 #include "kit/platform/Platform.h"
 #include "kit/platform/sdl/SdlAudio.h"
 
@@ -37,7 +40,7 @@ struct Mixer {
     // The device the mixer opened, which it does not name: 0 when it could not be told
     // for sure, and then the device never rests.
     SDL_AudioDeviceID device = 0;
-    bool resting = false;  // the device is paused for quiet
+    bool resting = false;  // paused for quiet, its lock held by the main thread
     bool quiet = false;    // nothing played at the last look
     Uint32 quietSinceMs = 0;
     std::vector<LoadedSample> samples;  // id = index + 1
@@ -161,8 +164,18 @@ SDL_AudioDeviceID FindMixerDevice() {
     return found;
 }
 
+// Both on the main thread: the lock is the thread's that took it. The pause keeps
+// drivers that call the mixer from a thread of their own, without that lock while
+// paused, feeding silence rather than waiting.
+void Rest() {
+    SDL_PauseAudioDevice(mixer.device, 1);
+    SDL_LockAudioDevice(mixer.device);
+    mixer.resting = true;
+}
+
 void Wake() {
     if (mixer.resting) {
+        SDL_UnlockAudioDevice(mixer.device);
         SDL_PauseAudioDevice(mixer.device, 0);
         mixer.resting = false;
     }
@@ -186,8 +199,7 @@ void RestWhenQuiet() {
         mixer.quiet = true;
         mixer.quietSinceMs = now;
     } else if (now - mixer.quietSinceMs >= kRestAfterQuietMs) {
-        SDL_PauseAudioDevice(mixer.device, 1);
-        mixer.resting = true;
+        Rest();
     }
 }
 
@@ -236,6 +248,7 @@ void AudioClose() {
     if (!mixer.open) {
         return;
     }
+    Wake();  // the device's thread must run to its end for the close
     Mix_HaltChannel(-1);
     for (LoadedSample& sample : mixer.samples) {
         if (sample.chunk) {

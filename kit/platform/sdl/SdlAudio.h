@@ -3,10 +3,10 @@
 
 namespace SdlAudio {
 
-// Called once a frame: pauses the sound device once nothing has played for a second;
-// the next play resumes it.
+// Called once a frame: rests the sound device once nothing has played for a second,
+// so that it feeds the sound server nothing; the next play wakes it.
 void RestWhenQuiet();
-// The device is paused for quiet (tests).
+// The device rests for quiet (tests).
 bool IsResting();
 
 }  // namespace SdlAudio
