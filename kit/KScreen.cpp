@@ -63,6 +63,10 @@ KScreen::~KScreen() {
 
 void KScreen::SetWindowScale(int scale) { Platform::SetWindowScale(scale); }
 
+void KScreen::ExpectGameWindow(int width, int height, bool windowed) {
+    Platform::ExpectWindow(width, height, windowed);
+}
+
 bool KScreen::CreateGameWindow(int width, int height, int /*bitsPerPixel*/, bool windowed, const char* title,
                                const char* iconPath) {
     bool glReady = false;

@@ -18,6 +18,9 @@ public:
     // The whole-number scale of the next windowed game window (0, the default: the
     // largest that fits the desktop; 1: width x height as asked).
     static void SetWindowScale(int scale);
+    // The window CreateGameWindow will most likely be asked for, told ahead (before
+    // the start-up dialog) so that the drawing can be made ready for it meanwhile.
+    static void ExpectGameWindow(int width, int height, bool windowed);
 
     // Presents the frame, handles one event, keeps 14 ms between presents and,
     // when asked, waits while the window is in the background.

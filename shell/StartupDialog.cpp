@@ -4,11 +4,13 @@
 #include <string>
 
 #include "kit/KDialog.h"
+#include "kit/KScreen.h"
 #include "kit/KSystem.h"
 #include "shell/DataFiles.h"
 #include "shell/DialogLayout.h"
 #include "shell/Links.h"
 #include "shell/Prefs.h"
+#include "shell/ScreenSize.h"
 
 void OpenHelpPage() {
     const std::string page = KSystem::MakePath("data\\help\\index.html");
@@ -17,6 +19,7 @@ void OpenHelpPage() {
 
 bool RunStartupDialog() {
     LoadWindowMode();
+    KScreen::ExpectGameWindow(kScreenWidthPx, kScreenHeightPx, windowed != 0);
 
     KDialog dialog(kDialogCaption, kDialogWidthPx, kDialogHeightPx);
     // MakePath answers in one shared buffer: copy each path before the next.

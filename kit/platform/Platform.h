@@ -23,6 +23,10 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
 // For the next OpenWindow: the whole-number scale of a windowed frame (0: the
 // largest that fits the desktop; 1: the frame's own size).
 void SetWindowScale(int scale);
+// The window the game means to open, told before the start-up dialog so that the
+// drawing can be made ready for it while the player reads; OpenWindow may still ask
+// for another.
+void ExpectWindow(int width, int height, bool windowed);
 // Releases the GL context and the frame target; the window may stay until exit.
 void CloseWindow();
 // The window exists (it can be lost under the headless twin).

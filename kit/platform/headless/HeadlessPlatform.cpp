@@ -164,6 +164,8 @@ bool OpenWindow(int width, int height, bool, const char*, const char*, bool& glC
 
 void SetWindowScale(int) {}  // the headless frame is read as it is drawn, never scaled
 
+void ExpectWindow(int, int, bool) {}
+
 void CloseWindow() {
     StopOffscreenGl();
     devices.windowOpen = false;

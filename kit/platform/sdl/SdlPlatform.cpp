@@ -18,9 +18,13 @@
 namespace {
 
 constexpr Uint32 kInactiveWaitSliceMs = 100;  // how often a background wait looks at the focus again
-// Mesa's software rasteriser splits every frame over one thread per core by default;
-// for a 640 x 480 frame the threads' hand-offs cost more CPU than the work they share.
-constexpr const char* kSoftwareRasterThreads = "2";
+// Mesa's software rasteriser splits every frame over one thread per core by default.
+// A frame is redrawn only where it changed, mostly a few gems: for a window that shows
+// it at its own size, any thread's hand-offs cost more than the work they would share,
+// and the main thread draws alone. A window that scales the frame up copies several
+// times its pixels at each change, and two threads share those.
+constexpr const char* kRasterThreadsAtFrameSize = "0";
+constexpr const char* kRasterThreadsScaled = "2";
 // The kernel may let a sleep run this much past its end to merge wake-ups (50 us by
 // default); the frame pacing sleeps to each deadline, so keep it small.
 constexpr unsigned long kTimerSlackNs = 1000;
@@ -34,8 +38,11 @@ constexpr Uint32 kPolledEventTypes[] = {
 
 constexpr int kNoSwapInterval = -2;  // no interval asked of the current context yet
 
-// Read by Mesa when it opens the display's GL screen; a thread count the player set wins.
-void AskSoftwareRasterThreads() { setenv("LP_NUM_THREADS", kSoftwareRasterThreads, 0); }
+// Read by Mesa when it opens the display's GL screen, once for the whole run; a thread
+// count the player set wins.
+void AskSoftwareRasterThreads(bool frameAtItsOwnSize) {
+    setenv("LP_NUM_THREADS", frameAtItsOwnSize ? kRasterThreadsAtFrameSize : kRasterThreadsScaled, 0);
+}
 
 // Copies part of the window's back buffer to what the window shows, leaving the back
 // buffer as it is (GLX_MESA_copy_sub_buffer).
@@ -54,6 +61,9 @@ struct Display {
     // real present: an unchanged frame must still be put on it.
     bool windowNeedsFrame = true;
     void (*frameFlushHook)() = nullptr;
+    // The window the game means to open (ExpectWindow); none yet while width is 0.
+    int expectedWidth = 0, expectedHeight = 0;
+    bool expectedWindowed = false;
     // The swap interval last asked of this context and whether it took: asking again
     // every frame would cost the X server a round trip each time.
     int askedSwapInterval = kNoSwapInterval;
@@ -186,12 +196,24 @@ void PointerInFrame(int& x, int& y) {
     y = FloorDiv(static_cast<int64_t>(y - box.y) * display.frameHeight, box.height);
 }
 
+// The whole-number scale of a windowed frame of this size: the one asked for, or the
+// largest that fits the desktop. Video must be up.
+int WindowScaleFor(int width, int height) {
+    if (display.requestedScale > 0) {
+        return display.requestedScale;
+    }
+    SDL_Rect usable;
+    return SDL_GetDisplayUsableBounds(0, &usable) == 0 ? SdlShared::ChooseWindowScale(width, height, usable.w, usable.h)
+                                                       : 1;
+}
+
 }  // namespace
 
 namespace SdlShared {
 
 bool PreloadGl() {
-    AskSoftwareRasterThreads();
+    AskSoftwareRasterThreads(display.expectedWidth > 0 && display.expectedWindowed &&
+                             WindowScaleFor(display.expectedWidth, display.expectedHeight) == 1);
     return SDL_GL_LoadLibrary(nullptr) == 0;
 }
 
@@ -204,7 +226,6 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
     if (display.window) {
         return false;  // one window per run
     }
-    AskSoftwareRasterThreads();
     prctl(PR_SET_TIMERSLACK, kTimerSlackNs, 0, 0, 0);
     // SIGINT and SIGTERM must arrive as a quit event so the game shuts down in its own order.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
@@ -214,6 +235,7 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
         }
         display.videoStarted = true;
     }
+    AskSoftwareRasterThreads(windowed && WindowScaleFor(width, height) == 1);
     SdlShared::RequestKitContext();
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
@@ -223,13 +245,7 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
     int windowWidth = width, windowHeight = height;
     SDL_DisplayMode desktop;
     if (windowed) {
-        int scale = display.requestedScale;
-        SDL_Rect usable;
-        if (scale <= 0) {
-            scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
-                        ? SdlShared::ChooseWindowScale(width, height, usable.w, usable.h)
-                        : 1;
-        }
+        const int scale = WindowScaleFor(width, height);
         windowWidth = width * scale;
         windowHeight = height * scale;
     } else {
@@ -277,6 +293,12 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
 }
 
 void SetWindowScale(int scale) { display.requestedScale = scale < 0 ? 0 : scale; }
+
+void ExpectWindow(int width, int height, bool windowed) {
+    display.expectedWidth = width;
+    display.expectedHeight = height;
+    display.expectedWindowed = windowed;
+}
 
 void CloseWindow() {
     if (display.context) {

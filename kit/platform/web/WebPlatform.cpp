@@ -242,6 +242,8 @@ bool OpenWindow(int width, int height, bool windowed, const char*, const char*, 
 // The page scales the frame to fit itself.
 void SetWindowScale(int) {}
 
+void ExpectWindow(int, int, bool) {}
+
 void CloseWindow() {
     if (page.context) {
         emscripten_webgl_make_context_current(0);

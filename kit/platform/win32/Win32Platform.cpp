@@ -285,6 +285,8 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
 
 void SetWindowScale(int scale) { display.windowScale = scale < 0 ? 0 : scale; }
 
+void ExpectWindow(int, int, bool) {}
+
 void CloseWindow() {
     if (display.context) {
         GlFrameTarget::DestroyFrameTarget(display.frame);
