@@ -272,6 +272,14 @@ int SampleLoad(const char* path, bool looped) {
     if (!chunk) {
         return 0;
     }
+    // A sound converted to the device's format is left in the buffer the conversion
+    // worked in, twice its size here (mono to stereo goes by way of floats): keep only
+    // what it plays.
+    if (chunk->allocated && chunk->alen > 0) {
+        if (void* fitted = SDL_realloc(chunk->abuf, chunk->alen)) {
+            chunk->abuf = static_cast<Uint8*>(fitted);
+        }
+    }
     auto freeChannel = std::find(mixer.channelTaken.begin(), mixer.channelTaken.end(), false);
     int channel = static_cast<int>(freeChannel - mixer.channelTaken.begin());
     if (freeChannel == mixer.channelTaken.end()) {
