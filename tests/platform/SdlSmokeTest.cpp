@@ -301,11 +301,16 @@ TEST(SdlPlatform, SoundAfterTheDeviceRestedIsHeardWhole) {
         SdlAudio::RestWhenQuiet();
         return SdlAudio::IsResting();
     }));
-    // A buffer already under way may still be written; after that, nothing.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const uintmax_t restedAt = fs::file_size(played);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(fs::file_size(played), restedAt) << "the resting device still fed its output";
+    // A buffer already under way may still be written; after that, nothing: a device
+    // that fed silence would grow the file every 23 ms.
+    uintmax_t restedAt = fs::file_size(played);
+    EXPECT_TRUE(WaitFor([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        const uintmax_t size = fs::file_size(played);
+        const bool unchanged = size == restedAt;
+        restedAt = size;
+        return unchanged;
+    })) << "the resting device still fed its output";
     Platform::SampleFree(b);  // freed while the device rests (the sanitizers watch)
 
     EXPECT_EQ(Platform::SamplePlay(a), channel);
