@@ -3,7 +3,7 @@
 // second the device rests, so that an idle game mixes and feeds no silence, and it
 // wakes at the next play. Resting is a pause with the device's lock held: a paused
 // device's thread would still write silence and wait for every buffer, and while the
-// lock is held it waits on the lock instead, asleep. Not closing: closing waits for the
+// lock is held it waits on the lock instead, asleep (see Rest). Not closing: closing waits for the
 // sound server to drain the stream (1.7 s on a PulseAudio sink here), and the next
 // sound would wait for that.
 #include "kit/platform/Platform.h"
@@ -40,7 +40,8 @@ struct Mixer {
     // The device the mixer opened, which it does not name: 0 when it could not be told
     // for sure, and then the device never rests.
     SDL_AudioDeviceID device = 0;
-    bool resting = false;  // paused for quiet, its lock held by the main thread
+    bool resting = false;     // paused for quiet
+    bool restLocked = false;  // and its lock held by the main thread meanwhile
     bool quiet = false;    // nothing played at the last look
     Uint32 quietSinceMs = 0;
     std::vector<LoadedSample> samples;  // id = index + 1
@@ -166,16 +167,24 @@ SDL_AudioDeviceID FindMixerDevice() {
 
 // Both on the main thread: the lock is the thread's that took it. The pause keeps
 // drivers that call the mixer from a thread of their own, without that lock while
-// paused, feeding silence rather than waiting.
+// paused, feeding silence rather than waiting. A card driven straight through ALSA
+// is only paused: starved that long it underruns, and the library reports each
+// underrun on stderr at the next sound.
 void Rest() {
     SDL_PauseAudioDevice(mixer.device, 1);
-    SDL_LockAudioDevice(mixer.device);
+    const char* driver = SDL_GetCurrentAudioDriver();
+    mixer.restLocked = !driver || std::strcmp(driver, "alsa") != 0;
+    if (mixer.restLocked) {
+        SDL_LockAudioDevice(mixer.device);
+    }
     mixer.resting = true;
 }
 
 void Wake() {
     if (mixer.resting) {
-        SDL_UnlockAudioDevice(mixer.device);
+        if (mixer.restLocked) {
+            SDL_UnlockAudioDevice(mixer.device);
+        }
         SDL_PauseAudioDevice(mixer.device, 0);
         mixer.resting = false;
     }
