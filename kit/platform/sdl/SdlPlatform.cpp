@@ -19,12 +19,14 @@ namespace {
 
 constexpr Uint32 kInactiveWaitSliceMs = 100;  // how often a background wait looks at the focus again
 // Mesa's software rasteriser splits every frame over one thread per core by default.
-// A frame is redrawn only where it changed, mostly a few gems: for a window that shows
-// it at its own size, any thread's hand-offs cost more than the work they would share,
-// and the main thread draws alone. A window that scales the frame up copies several
-// times its pixels at each change, and two threads share those.
-constexpr const char* kRasterThreadsAtFrameSize = "0";
-constexpr const char* kRasterThreadsScaled = "2";
+// A frame is redrawn only where it changed, mostly a few gems, and for such small work
+// any thread's hand-offs cost more than they share: the main thread draws alone. Only
+// a window of many more pixels than the frame makes a whole new frame (a change of
+// screen) too long to copy alone within a frame: 9 ms for a 1920 x 1080 screen here,
+// against 4 ms for a frame shown twice its size. Two threads share those copies.
+constexpr int64_t kMostWindowPixelsPerFramePixelDrawnAlone = 4;
+constexpr const char* kRasterThreadsAlone = "0";
+constexpr const char* kRasterThreadsLargeWindow = "2";
 // The kernel may let a sleep run this much past its end to merge wake-ups (50 us by
 // default); the frame pacing sleeps to each deadline, so keep it small.
 constexpr unsigned long kTimerSlackNs = 1000;
@@ -40,8 +42,9 @@ constexpr int kNoSwapInterval = -2;  // no interval asked of the current context
 
 // Read by Mesa when it opens the display's GL screen, once for the whole run; a thread
 // count the player set wins.
-void AskSoftwareRasterThreads(bool frameAtItsOwnSize) {
-    setenv("LP_NUM_THREADS", frameAtItsOwnSize ? kRasterThreadsAtFrameSize : kRasterThreadsScaled, 0);
+void AskSoftwareRasterThreads(int64_t windowPixels, int64_t framePixels) {
+    const bool alone = windowPixels <= framePixels * kMostWindowPixelsPerFramePixelDrawnAlone;
+    setenv("LP_NUM_THREADS", alone ? kRasterThreadsAlone : kRasterThreadsLargeWindow, 0);
 }
 
 // Copies part of the window's back buffer to what the window shows, leaving the back
@@ -196,24 +199,47 @@ void PointerInFrame(int& x, int& y) {
     y = FloorDiv(static_cast<int64_t>(y - box.y) * display.frameHeight, box.height);
 }
 
-// The whole-number scale of a windowed frame of this size: the one asked for, or the
-// largest that fits the desktop. Video must be up.
-int WindowScaleFor(int width, int height) {
-    if (display.requestedScale > 0) {
-        return display.requestedScale;
+// The window's size for a frame of this size: a whole-number multiple of it when
+// windowed (the scale asked for, or the largest that fits the desktop), the desktop's
+// when full screen. Video must be up.
+void WindowSizeFor(int width, int height, bool windowed, int& windowWidth, int& windowHeight) {
+    windowWidth = width;
+    windowHeight = height;
+    if (windowed) {
+        int scale = display.requestedScale;
+        SDL_Rect usable;
+        if (scale <= 0) {
+            scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
+                        ? SdlShared::ChooseWindowScale(width, height, usable.w, usable.h)
+                        : 1;
+        }
+        windowWidth = width * scale;
+        windowHeight = height * scale;
+        return;
     }
-    SDL_Rect usable;
-    return SDL_GetDisplayUsableBounds(0, &usable) == 0 ? SdlShared::ChooseWindowScale(width, height, usable.w, usable.h)
-                                                       : 1;
+    // Made at the desktop's size from the start: without a window manager to honour
+    // the full-screen request, the window would stay at the frame's size.
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        windowWidth = desktop.w;
+        windowHeight = desktop.h;
+    }
 }
+
+int64_t PixelsOf(int width, int height) { return static_cast<int64_t>(width) * height; }
 
 }  // namespace
 
 namespace SdlShared {
 
 bool PreloadGl() {
-    AskSoftwareRasterThreads(display.expectedWidth > 0 && display.expectedWindowed &&
-                             WindowScaleFor(display.expectedWidth, display.expectedHeight) == 1);
+    if (display.expectedWidth > 0) {
+        int windowWidth, windowHeight;
+        WindowSizeFor(display.expectedWidth, display.expectedHeight, display.expectedWindowed, windowWidth,
+                      windowHeight);
+        AskSoftwareRasterThreads(PixelsOf(windowWidth, windowHeight),
+                                 PixelsOf(display.expectedWidth, display.expectedHeight));
+    }
     return SDL_GL_LoadLibrary(nullptr) == 0;
 }
 
@@ -235,28 +261,15 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
         }
         display.videoStarted = true;
     }
-    AskSoftwareRasterThreads(windowed && WindowScaleFor(width, height) == 1);
     SdlShared::RequestKitContext();
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
 
-    Uint32 flags = 0;
-    int windowWidth = width, windowHeight = height;
-    SDL_DisplayMode desktop;
-    if (windowed) {
-        const int scale = WindowScaleFor(width, height);
-        windowWidth = width * scale;
-        windowHeight = height * scale;
-    } else {
-        flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
-        // Made at the desktop's size from the start: without a window manager to
-        // honour the full-screen request, the window would stay at the frame's size.
-        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
-            windowWidth = desktop.w;
-            windowHeight = desktop.h;
-        }
-    }
+    const Uint32 flags = windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    int windowWidth, windowHeight;
+    WindowSizeFor(width, height, windowed, windowWidth, windowHeight);
+    AskSoftwareRasterThreads(PixelsOf(windowWidth, windowHeight), PixelsOf(width, height));
     display.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
                                       windowHeight, flags | SDL_WINDOW_OPENGL);
     if (!display.window) {  // no GL at all: a window that shows nothing is still a window
