@@ -348,7 +348,8 @@ void PlainViews(const std::vector<FrameCommand>& commands, std::vector<bool>& pl
 // differ from what `last` left. Commands are matched in order: a common beginning,
 // a common end, and in between, when both frames have as many commands there, one by
 // one. Every pixel outside the result is touched by the same matched commands, in
-// the same order and under the same view, in both frames.
+// the same order and under the same view, in both frames. When the result is not
+// empty, nextPlain holds next's views.
 PixelBox Damage(const std::vector<FrameCommand>& last, const std::vector<FrameCommand>& next) {
     const size_t shorter = std::min(last.size(), next.size());
     size_t begin = 0;
@@ -430,8 +431,8 @@ bool KFrameRecorder::Finish(Platform::FrameRegion& changed) {
         lastReplay = Replay::Whole;
     } else {
         // Outside the damage every pixel sees the same commands as in the last frame,
-        // so it keeps the pixel it has.
-        PlainViews(pendingFrame, nextPlain);
+        // so it keeps the pixel it has. The damage came from Damage, which left this
+        // frame's views in nextPlain.
         IssueInside(pendingFrame, nextPlain, damage);
         lastReplay = Replay::Damage;
     }

@@ -42,9 +42,8 @@ constexpr int kNoSwapInterval = -2;  // no interval asked of the current context
 
 // Read by Mesa when it opens the display's GL screen, once for the whole run; a thread
 // count the player set wins.
-void AskSoftwareRasterThreads(int64_t windowPixels, int64_t framePixels) {
-    const bool alone = windowPixels <= framePixels * kMostWindowPixelsPerFramePixelDrawnAlone;
-    setenv("LP_NUM_THREADS", alone ? kRasterThreadsAlone : kRasterThreadsLargeWindow, 0);
+void AskSoftwareRasterThreads(bool drawAlone) {
+    setenv("LP_NUM_THREADS", drawAlone ? kRasterThreadsAlone : kRasterThreadsLargeWindow, 0);
 }
 
 // Copies part of the window's back buffer to what the window shows, leaving the back
@@ -226,20 +225,27 @@ void WindowSizeFor(int width, int height, bool windowed, int& windowWidth, int& 
     }
 }
 
-int64_t PixelsOf(int width, int height) { return static_cast<int64_t>(width) * height; }
+// Whether the main thread alone copies a width x height frame into a window of this
+// size in time.
+bool DrawnAlone(int windowWidth, int windowHeight, int width, int height) {
+    return static_cast<int64_t>(windowWidth) * windowHeight <=
+           static_cast<int64_t>(width) * height * kMostWindowPixelsPerFramePixelDrawnAlone;
+}
 
 }  // namespace
 
 namespace SdlShared {
 
 bool PreloadGl() {
+    // Unless told which window is to come, the count that suits any window.
+    bool drawAlone = false;
     if (display.expectedWidth > 0) {
         int windowWidth, windowHeight;
         WindowSizeFor(display.expectedWidth, display.expectedHeight, display.expectedWindowed, windowWidth,
                       windowHeight);
-        AskSoftwareRasterThreads(PixelsOf(windowWidth, windowHeight),
-                                 PixelsOf(display.expectedWidth, display.expectedHeight));
+        drawAlone = DrawnAlone(windowWidth, windowHeight, display.expectedWidth, display.expectedHeight);
     }
+    AskSoftwareRasterThreads(drawAlone);
     return SDL_GL_LoadLibrary(nullptr) == 0;
 }
 
@@ -269,7 +275,7 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
     const Uint32 flags = windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
     int windowWidth, windowHeight;
     WindowSizeFor(width, height, windowed, windowWidth, windowHeight);
-    AskSoftwareRasterThreads(PixelsOf(windowWidth, windowHeight), PixelsOf(width, height));
+    AskSoftwareRasterThreads(DrawnAlone(windowWidth, windowHeight, width, height));
     display.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
                                       windowHeight, flags | SDL_WINDOW_OPENGL);
     if (!display.window) {  // no GL at all: a window that shows nothing is still a window
