@@ -8,6 +8,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh" --test --web --windows
+# What the work tree held before the run: the run itself must add nothing to it.
+tree_before="$(git -C "$root" status --porcelain --untracked-files=all 2>/dev/null || true)"
 "$root/scripts/check-build-folder.sh" "$root/build" "$root/build-sanitize" "$root/build-win"
 # The cores this process may use: nproc counts only those that taskset allows.
 jobs="$(nproc)"
@@ -38,3 +40,14 @@ cmake -S "$root" -B "$root/build-win" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-
 cmake --build "$root/build-win" -j "$jobs"
 xvfb-run -a -s '-screen 0 1024x768x24 -noreset' \
   ctest --test-dir "$root/build-win" --output-on-failure --no-tests=error --timeout 300
+
+# Everything the builds and tests write goes to the build folders or the system's
+# temporary folder; anything new in the work tree is a test that forgot that.
+if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
+  tree_after="$(git -C "$root" status --porcelain --untracked-files=all)"
+  if [ "$tree_after" != "$tree_before" ]; then
+    echo "The test run changed the work tree:" >&2
+    diff <(echo "$tree_before") <(echo "$tree_after") >&2 || true
+    exit 1
+  fi
+fi

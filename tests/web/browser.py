@@ -2,6 +2,7 @@
 library only), and a static server for the built page."""
 import base64
 import contextlib
+import faulthandler
 import functools
 import http.server
 import json
@@ -9,6 +10,7 @@ import os
 import shutil
 import socket
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -20,6 +22,9 @@ CHROMIUM_FLAGS = [
     "--disable-component-update", "--disable-sync", "--enable-unsafe-swiftshader",
     "--window-size=800,600", "--autoplay-policy=no-user-gesture-required", "--disable-dev-shm-usage",
 ]
+# No call to the driver waits longer than this: a browser that cannot start or has
+# died fails the test within a minute instead of holding the run.
+CALL_TIMEOUT = 50
 KEY_ESCAPE = "\ue00c"
 KEY_RETURN = "\ue006"
 
@@ -37,17 +42,38 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-@contextlib.contextmanager
+class StaticServer:
+    """The built page on a port of its own, served from a daemon thread.
+
+    Closed explicitly (or as a context manager); never left to a generator's
+    clean-up at interpreter exit, where shutdown() would wait for ever on a serving
+    thread that is already gone."""
+
+    def __init__(self, folder):
+        handler = functools.partial(QuietHandler, directory=folder)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+        self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
+
+    def close(self):
+        if self.server is None:
+            return
+        if self.thread.is_alive():
+            self.server.shutdown()
+            self.thread.join(10)
+        self.server.server_close()
+        self.server = None
+
+    def __enter__(self):
+        return self.url
+
+    def __exit__(self, *exc):
+        self.close()
+
+
 def static_server(folder):
-    handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    thread = threading.Thread(target=server.serve_forever, daemon=True)
-    thread.start()
-    try:
-        yield "http://127.0.0.1:%d/" % server.server_address[1]
-    finally:
-        server.shutdown()
-        server.server_close()
+    return StaticServer(folder)
 
 
 class WebDriverError(RuntimeError):
@@ -61,15 +87,21 @@ class Browser:
         self.port = free_port()
         self.own_profile = profile is None
         self.profile = profile or tempfile.mkdtemp(prefix="zirp-chromium-")
+        self.driver_log = tempfile.TemporaryFile()
         self.driver = subprocess.Popen(["chromedriver", "--port=%d" % self.port],
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                       stdout=subprocess.DEVNULL, stderr=self.driver_log)
         self.base = "http://127.0.0.1:%d" % self.port
         deadline = time.monotonic() + 30
         while True:
             try:
                 self._call("GET", "/status")
                 break
-            except (OSError, WebDriverError):
+            except (OSError, WebDriverError) as error:
+                if self.driver.poll() is not None:
+                    said = self._driver_said()
+                    self.close()
+                    raise WebDriverError("chromedriver ended with status %d before it answered: %s"
+                                         % (self.driver.returncode, said or error)) from None
                 if time.monotonic() > deadline:
                     self.close()
                     raise
@@ -81,6 +113,9 @@ class Browser:
             "browserName": "chrome",
             "goog:chromeOptions": {"binary": shutil.which("chromium") or "/usr/bin/chromium", "args": args},
             "goog:loggingPrefs": {"browser": "ALL"},
+            # The driver's own limits, inside ours (CALL_TIMEOUT), so that a page that
+            # stops answering is reported by the driver rather than waited on.
+            "timeouts": {"script": 30000, "pageLoad": 40000},
         }}}
         try:
             self.session = self._call("POST", "/session", caps)["sessionId"]
@@ -88,7 +123,8 @@ class Browser:
             self.close()
             raise
 
-    def _call(self, method, path, body=None, timeout=120):
+    def _call(self, method, path, body=None, timeout=None):
+        timeout = timeout or CALL_TIMEOUT
         data = json.dumps(body).encode() if body is not None else None
         request = urllib.request.Request(self.base + path, data=data, method=method,
                                          headers={"Content-Type": "application/json"})
@@ -98,6 +134,8 @@ class Browser:
         except urllib.error.HTTPError as error:
             answer = json.loads(error.read() or b"{}")
             raise WebDriverError(str(answer.get("value", answer))[:2000])
+        except (TimeoutError, socket.timeout):
+            raise WebDriverError("%s %s: no answer from the browser's driver in %d s" % (method, path, timeout))
         return answer.get("value", answer)
 
     def command(self, method, path, body=None):
@@ -154,6 +192,10 @@ class Browser:
         except WebDriverError:
             return []
 
+    def _driver_said(self):
+        self.driver_log.seek(0)
+        return self.driver_log.read()[-2000:].decode(errors="replace").strip()
+
     def close(self):
         if getattr(self, "session", None):
             with contextlib.suppress(Exception):
@@ -165,5 +207,23 @@ class Browser:
                 self.driver.wait(10)
             if self.driver.poll() is None:
                 self.driver.kill()
+        self.driver_log.close()
         if self.own_profile:
             shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class Watchdog:
+    """The last bound on one test: past TEST_LIMIT seconds the test's stack is
+    printed and the process ends, whatever it waits on."""
+
+    TEST_LIMIT = 240
+
+    def arm(self):
+        faulthandler.dump_traceback_later(self.TEST_LIMIT, exit=True,
+                                          file=sys.stderr)
+
+    def disarm(self):
+        faulthandler.cancel_dump_traceback_later()
+
+
+watchdog = Watchdog()

@@ -15,7 +15,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import KEY_RETURN, KEY_ESCAPE, Browser, static_server  # noqa: E402
+from browser import KEY_RETURN, KEY_ESCAPE, Browser, static_server, watchdog  # noqa: E402
 
 # From the command line (see the usage above).
 PAGE = FIND_MOVE = REFERENCE = SHOTS = None
@@ -116,19 +116,21 @@ def region_differs(a, b, box):
 
 class PageTest(unittest.TestCase):
     def setUp(self):
+        # Clean-ups run even when a later step of setUp fails (tearDown would not):
+        # a browser that cannot start must not leave the server behind.
+        watchdog.arm()
+        self.addCleanup(watchdog.disarm)
         self.server = static_server(PAGE)
-        self.url = self.server.__enter__()
+        self.addCleanup(self.server.close)
+        self.url = self.server.url
         self.browser = Browser()
+        self.addCleanup(self.browser.close)
         self.page = Page(self.browser, self.url)
 
     def tearDown(self):
-        try:
-            errors = [entry["message"] for entry in self.browser.console()
-                      if entry.get("level") == "SEVERE" and "favicon" not in entry["message"]]
-            self.assertEqual(errors, [], "the page reported errors")
-        finally:
-            self.browser.close()
-            self.server.__exit__(None, None, None)
+        errors = [entry["message"] for entry in self.browser.console()
+                  if entry.get("level") == "SEVERE" and "favicon" not in entry["message"]]
+        self.assertEqual(errors, [], "the page reported errors")
 
     def find_move(self):
         first = self.page.frame()
