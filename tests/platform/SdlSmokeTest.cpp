@@ -356,14 +356,15 @@ TEST(SdlPlatform, MixedSoundsAreHeardSampleForSample) {
     const fs::path& folder = temp.Path();
     const fs::path played = folder / "played.raw";
     // Stereo at the device's rate, so SDL converts nothing. Each differs frame by
-    // frame, so a sound mixed a frame early or late shows.
+    // frame, so a sound mixed a frame early or late shows; the ramp and the loop clip
+    // together on the left, where the chirp then lowers the clipped sum.
     const auto stereo = [](size_t frames, auto left, auto right) {
         std::vector<int16_t> values;
         for (size_t i = 0; i < frames; ++i) values.insert(values.end(), {int16_t(left(i)), int16_t(right(i))});
         return values;
     };
     const std::vector<int16_t> ramp =
-        stereo(3000, [](size_t i) { return int(i % 101) * 300 - 15000; }, [](size_t i) { return 9000 - int(i % 37) * 500; });
+        stereo(3000, [](size_t i) { return int(i % 101) * 400 - 20000; }, [](size_t i) { return 9000 - int(i % 37) * 500; });
     const std::vector<int16_t> loop =
         stereo(700, [](size_t i) { return i % 2 ? 25000 : 21000; }, [](size_t i) { return -24000 - int(i % 7) * 100; });
     const std::vector<int16_t> chirp =
