@@ -20,7 +20,7 @@ usage() {
 # SDL's message boxes are written in (without them no box can be shown).
 packages=(
   g++ cmake make pkg-config
-  libsdl2-dev libsdl2-mixer-dev
+  libsdl2-dev
   libgl1-mesa-dri libgl-dev libegl-dev
   libstb-dev fonts-comfortaa fonts-dejavu-core
   xdg-utils xfonts-base

@@ -1,5 +1,6 @@
 // The real platform on a real X window (run under Xvfb): open, wait for focus,
-// draw, read back, present, the pointer outside the window, the mixer's channels.
+// draw, read back, present, the pointer outside the window, the sound device and
+// what it plays.
 #include "kit/platform/Platform.h"
 #include "kit/platform/sdl/SdlAudio.h"
 #include "tests/support/TempFolder.h"
@@ -7,7 +8,6 @@
 
 #include <gtest/gtest.h>
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <SDL_opengl.h>
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
@@ -119,7 +119,7 @@ TEST(SdlPlatform, WindowDrawsReadsBackAndPresents) {
     EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
 }
 
-TEST(SdlPlatform, MixerChannelPerSampleAndVolumeMinusOneIgnored) {
+TEST(SdlPlatform, MixerChannelPerSample) {
     testfiles::TempFolder temp("mixer");
     const fs::path& folder = temp.Path();
     ASSERT_TRUE(testfiles::WriteWav((folder / "a.wav").string(), 4410));  // a tenth of a second
@@ -139,11 +139,6 @@ TEST(SdlPlatform, MixerChannelPerSampleAndVolumeMinusOneIgnored) {
     EXPECT_TRUE(Platform::ChannelIsPlaying(channelB));
     EXPECT_FALSE(Platform::ChannelIsPlaying(-1));
 
-    Platform::ChannelSetVolume(channelA, 50);
-    Platform::ChannelSetVolume(channelB, 220);
-    Platform::ChannelSetVolume(-1, 0);  // must not silence every channel
-    EXPECT_EQ(Mix_Volume(channelA, -1), MIX_MAX_VOLUME / 2);
-    EXPECT_EQ(Mix_Volume(channelB, -1), MIX_MAX_VOLUME);
 
     Platform::SampleFree(a);
     Platform::SampleFree(b);
@@ -160,16 +155,15 @@ TEST(SdlPlatform, AudioPreparedAheadIsTakenByTheNextOpen) {
     for (const int preparedRate : {44100, 22050}) {
         Platform::AudioPrepare(preparedRate);
         ASSERT_TRUE(Platform::AudioOpen(44100)) << preparedRate;
-        int rate = 0, channels = 0;
-        Uint16 format = 0;
-        ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
-        EXPECT_EQ(rate, 44100) << preparedRate;
+        SdlAudio::OutputSpec spec;
+        ASSERT_TRUE(SdlAudio::QueryOutput(spec));
+        EXPECT_EQ(spec.frequency, 44100) << preparedRate;
         Platform::AudioPrepare(preparedRate);  // while open: nothing to do
         const int a = Platform::SampleLoad((folder / "a.wav").c_str(), false);
         ASSERT_NE(a, 0);
         EXPECT_GE(Platform::SamplePlay(a), 0);
         Platform::AudioClose();
-        EXPECT_EQ(Mix_QuerySpec(&rate, &format, &channels), 0) << preparedRate;
+        EXPECT_FALSE(SdlAudio::QueryOutput(spec)) << preparedRate;
         EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << preparedRate;
     }
 }
@@ -275,6 +269,16 @@ bool WaitFor(Done done) {
     return done();
 }
 
+// The 16-bit samples a disk device wrote to its file from the byte at on.
+std::vector<int16_t> RecordedSince(const fs::path& file, uintmax_t at) {
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(at));
+    std::vector<int16_t> values;
+    int16_t value;
+    while (in.read(reinterpret_cast<char*>(&value), sizeof value)) values.push_back(value);
+    return values;
+}
+
 // The device rests after a quiet second; a sound played then must still be heard, from
 // its first sample and at its channel's volume. SDL's disk driver writes what the
 // device plays to a file: nothing while it rests (not even silence), then the sound.
@@ -316,26 +320,147 @@ TEST(SdlPlatform, SoundAfterTheDeviceRestedIsHeardWhole) {
     EXPECT_EQ(Platform::SamplePlay(a), channel);
     EXPECT_FALSE(SdlAudio::IsResting());
     EXPECT_TRUE(Platform::ChannelIsPlaying(channel));
-    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 2);
-    int frequency = 0, outputs = 0;
-    Uint16 format = 0;
-    ASSERT_EQ(Mix_QuerySpec(&frequency, &format, &outputs), 1);
-    ASSERT_EQ(format, AUDIO_S16SYS);
+    SdlAudio::OutputSpec spec;
+    ASSERT_TRUE(SdlAudio::QueryOutput(spec));
+    ASSERT_EQ(spec.channels, 2);
+    ASSERT_EQ(spec.frequency, 44100);
     ASSERT_TRUE(WaitFor([&] { return !Platform::ChannelIsPlaying(channel); }));
     Platform::AudioClose();
     unsetenv("SDL_DISKAUDIOFILE");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-    // The sound's 4410 samples, of which one in 50 is zero, on every output channel
-    // (a tenth less, should the device resample).
-    std::ifstream file(played, std::ios::binary);
-    ASSERT_TRUE(file) << "nothing was played";
-    file.seekg(static_cast<std::streamoff>(restedAt));
-    std::vector<int16_t> values;
-    int16_t value;
-    while (file.read(reinterpret_cast<char*>(&value), sizeof value)) values.push_back(value);
-    const auto sounding = std::count_if(values.begin(), values.end(), [](int16_t v) { return v != 0; });
-    EXPECT_GE(sounding, outputs * 4410 * 9 / 10) << "at " << frequency << " Hz";
+    // The sound's 4410 samples, (i % 50) * 400 of which the first is zero, at half
+    // volume on both sides (within one of the plain half: the mono sound is made
+    // stereo by SDL's conversion).
+    const std::vector<int16_t> heard = RecordedSince(played, restedAt);
+    ASSERT_GE(heard.size(), 2u);
+    size_t first = 0;
+    while (first < heard.size() && heard[first] == 0) first += 2;
+    ASSERT_GE(first, 2u) << "nothing was played";
+    const size_t start = first / 2 - 1;  // the sound's first, silent, frame
+    ASSERT_GE(heard.size() / 2, start + 4410) << "the sound was cut short";
+    int worst = 0;
+    for (size_t i = 0; i < 4410; ++i) {
+        const int half = int(i % 50) * 200;
+        worst = std::max({worst, std::abs(heard[(start + i) * 2] - half), std::abs(heard[(start + i) * 2 + 1] - half)});
+    }
+    EXPECT_LE(worst, 1);
+}
+
+// Sounds mixed on the device come out sample for sample as their files and volumes
+// say: each channel's volume a level of 128, each channel added with saturation in
+// its turn, a looped sound going round without a gap, and a played sound starting at
+// a buffer's start, the buffer 1024 frames long (the wait before a sound is heard).
+TEST(SdlPlatform, MixedSoundsAreHeardSampleForSample) {
+    testfiles::TempFolder temp("mix");
+    const fs::path& folder = temp.Path();
+    const fs::path played = folder / "played.raw";
+    // Stereo at the device's rate, so SDL converts nothing. Each differs frame by
+    // frame, so a sound mixed a frame early or late shows; the ramp and the loop clip
+    // together on the left, where the chirp then lowers the clipped sum.
+    const auto stereo = [](size_t frames, auto left, auto right) {
+        std::vector<int16_t> values;
+        for (size_t i = 0; i < frames; ++i) values.insert(values.end(), {int16_t(left(i)), int16_t(right(i))});
+        return values;
+    };
+    const std::vector<int16_t> ramp =
+        stereo(3000, [](size_t i) { return int(i % 101) * 400 - 20000; }, [](size_t i) { return 9000 - int(i % 37) * 500; });
+    const std::vector<int16_t> loop =
+        stereo(700, [](size_t i) { return i % 2 ? 25000 : 21000; }, [](size_t i) { return -24000 - int(i % 7) * 100; });
+    const std::vector<int16_t> chirp =
+        stereo(1500, [](size_t i) { return int(i % 13) * 2000 - 12000; }, [](size_t i) { return int(i % 3) * 7000; });
+    ASSERT_TRUE(testfiles::WriteBytes((folder / "ramp.wav").string(), testfiles::WavBytesOf(ramp, 2)));
+    ASSERT_TRUE(testfiles::WriteBytes((folder / "loop.wav").string(), testfiles::WavBytesOf(loop, 2)));
+    ASSERT_TRUE(testfiles::WriteBytes((folder / "chirp.wav").string(), testfiles::WavBytesOf(chirp, 2)));
+
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
+    ASSERT_TRUE(Platform::AudioOpen(44100));
+    SdlAudio::OutputSpec spec;
+    ASSERT_TRUE(SdlAudio::QueryOutput(spec));
+    EXPECT_EQ(spec.frequency, 44100);
+    EXPECT_EQ(spec.channels, 2);
+    EXPECT_EQ(spec.bufferFrames, 1024);
+    const int rampSample = Platform::SampleLoad((folder / "ramp.wav").c_str(), false);
+    const int loopSample = Platform::SampleLoad((folder / "loop.wav").c_str(), true);
+    const int chirpSample = Platform::SampleLoad((folder / "chirp.wav").c_str(), false);
+    ASSERT_NE(rampSample, 0);
+    ASSERT_NE(loopSample, 0);
+    ASSERT_NE(chirpSample, 0);
+
+    // All three start in one buffer.
+    SdlAudio::HoldOutput(true);
+    const int rampChannel = Platform::SamplePlay(rampSample);
+    const int loopChannel = Platform::SamplePlay(loopSample);
+    const int chirpChannel = Platform::SamplePlay(chirpSample);
+    Platform::ChannelSetVolume(rampChannel, 50);
+    Platform::ChannelSetVolume(loopChannel, 220);  // no louder than 100
+    Platform::ChannelSetVolume(chirpChannel, 77);
+    Platform::ChannelSetVolume(-1, 0);  // names no channel: must not silence them all
+    SdlAudio::HoldOutput(false);
+    ASSERT_EQ(std::vector<int>({rampChannel, loopChannel, chirpChannel}), std::vector<int>({0, 1, 2}));
+    ASSERT_TRUE(WaitFor([&] { return !Platform::ChannelIsPlaying(rampChannel); }));
+    EXPECT_FALSE(Platform::ChannelIsPlaying(chirpChannel));
+    EXPECT_TRUE(Platform::ChannelIsPlaying(loopChannel));
+    SdlAudio::HoldOutput(true);
+    Platform::SampleFree(loopSample);  // the loop stops at a buffer's end
+    SdlAudio::HoldOutput(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Platform::AudioClose();
+    unsetenv("SDL_DISKAUDIOFILE");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    const std::vector<int16_t> heard = RecordedSince(played, 0);
+    size_t first = 0, end = heard.size();
+    while (first < heard.size() && heard[first] == 0) ++first;
+    while (end > first && heard[end - 1] == 0) --end;
+    ASSERT_LT(first, end) << "nothing was played";
+    const size_t startFrame = first / 2, endFrame = (end + 1) / 2;
+    EXPECT_EQ(startFrame % 1024, 0u) << "the sounds did not start at a buffer's start";
+    EXPECT_EQ((endFrame - startFrame) % 1024, 0u) << "the loop did not stop at a buffer's end";
+    ASSERT_GE(endFrame - startFrame, 3000u) << "the sounds were cut short";
+    const auto add = [](int sum, int sample, int level) { return std::clamp(sum + sample * level / 128, -32768, 32767); };
+    size_t wrong = 0, firstWrong = 0;
+    for (size_t frame = 0; frame < endFrame - startFrame; ++frame) {
+        for (size_t side = 0; side < 2; ++side) {
+            int want = 0;
+            if (frame < 3000) want = add(want, ramp[frame * 2 + side], 64);
+            want = add(want, loop[(frame % 700) * 2 + side], 128);
+            if (frame < 1500) want = add(want, chirp[frame * 2 + side], 98);  // 77 * 128 / 100
+            if (heard[(startFrame + frame) * 2 + side] != want && wrong++ == 0) firstWrong = frame;
+        }
+    }
+    EXPECT_EQ(wrong, 0u) << "first wrong at frame " << firstWrong << " of " << endFrame - startFrame;
+}
+
+// Without a sound device the game says so once, in one line; the reason only with
+// ZIRP_DEBUG=1.
+TEST(SdlPlatform, WithoutASoundDeviceTheGameSaysItIsSilent) {
+    const char* const plain = "zirp: no sound device could be opened; the game is silent\n";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug);
+        setenv("ZIRP_DEBUG", debug ? "1" : "0", 1);
+        testing::internal::CaptureStderr();
+        Platform::AudioPrepare(44100);
+        const bool opened = Platform::AudioOpen(44100);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(Platform::SampleLoad("a.wav", false), 0);
+        SdlAudio::OutputSpec spec;
+        EXPECT_FALSE(SdlAudio::QueryOutput(spec));
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        if (debug) {
+            const std::string prefix = "zirp: no sound device could be opened (", suffix = "); the game is silent\n";
+            EXPECT_EQ(said.rfind(prefix, 0), 0u) << said;
+            EXPECT_GT(said.size(), prefix.size() + suffix.size()) << said;
+            EXPECT_EQ(said.substr(said.size() - std::min(said.size(), suffix.size())), suffix) << said;
+        } else {
+            EXPECT_EQ(said, plain);
+        }
+    }
+    unsetenv("ZIRP_DEBUG");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 }  // namespace

@@ -96,24 +96,32 @@ inline bool WriteBmp(const std::string& path, int width, int height, const Pixel
     return WriteBytes(path, BmpBytes(width, height, colour, padByte));
 }
 
-// A short 16-bit mono PCM sound of sampleCount samples.
-inline std::vector<uint8_t> WavBytes(int sampleCount = 441, uint32_t rate = 44100) {
-    uint32_t dataBytes = uint32_t(sampleCount * 2);
+// A 16-bit PCM sound of the given samples, channels values to a frame.
+inline std::vector<uint8_t> WavBytesOf(const std::vector<int16_t>& samples, uint16_t channels = 1,
+                                       uint32_t rate = 44100) {
+    uint32_t dataBytes = uint32_t(samples.size() * 2);
     std::vector<uint8_t> bytes(44 + dataBytes, 0);
     std::copy_n("RIFF", 4, bytes.begin());
     Put32(bytes, 4, 36 + dataBytes);
     std::copy_n("WAVEfmt ", 8, bytes.begin() + 8);
     Put32(bytes, 16, 16);
     Put16(bytes, 20, 1);  // PCM
-    Put16(bytes, 22, 1);  // mono
+    Put16(bytes, 22, channels);
     Put32(bytes, 24, rate);
-    Put32(bytes, 28, rate * 2);
-    Put16(bytes, 32, 2);
+    Put32(bytes, 28, rate * 2 * channels);
+    Put16(bytes, 32, 2 * channels);
     Put16(bytes, 34, 16);
     std::copy_n("data", 4, bytes.begin() + 36);
     Put32(bytes, 40, dataBytes);
-    for (int i = 0; i < sampleCount; ++i) Put16(bytes, 44 + size_t(i) * 2, uint16_t((i % 50) * 400));
+    for (size_t i = 0; i < samples.size(); ++i) Put16(bytes, 44 + i * 2, uint16_t(samples[i]));
     return bytes;
+}
+
+// A short 16-bit mono PCM sound of sampleCount samples, (i % 50) * 400.
+inline std::vector<uint8_t> WavBytes(int sampleCount = 441, uint32_t rate = 44100) {
+    std::vector<int16_t> samples(static_cast<size_t>(sampleCount));
+    for (int i = 0; i < sampleCount; ++i) samples[size_t(i)] = int16_t((i % 50) * 400);
+    return WavBytesOf(samples, 1, rate);
 }
 
 inline bool WriteWav(const std::string& path, int sampleCount = 441, uint32_t rate = 44100) {

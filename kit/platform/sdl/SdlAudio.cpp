@@ -1,64 +1,59 @@
-// The game's sound output on SDL2_mixer: one mixer channel per loaded sample, so a
-// sample has at most one playback and playing it again restarts it. After a quiet
-// second the device rests, so that an idle game mixes and feeds no silence, and it
-// wakes at the next play. Resting is a pause with the device's lock held: a paused
-// device's thread would still write silence and wait for every buffer, and while the
-// lock is held it waits on the lock instead, asleep (see Rest). Not closing: closing waits for the
-// sound server to drain the stream (1.7 s on a PulseAudio sink here), and the next
-// sound would wait for that.
+// The game's sound output on SDL's own audio device, mixed by the kit's software
+// mixer in the device's callback: one channel per loaded sample, so a sample has at
+// most one playback and playing it again restarts it. After a quiet second the device
+// rests, so that an idle game mixes and feeds no silence, and it wakes at the next
+// play. Resting is a pause with the device's lock held: a paused device's thread would
+// still write silence and wait for every buffer, and while the lock is held it waits
+// on the lock instead, asleep (see Rest). Not closing: closing waits for the sound
+// server to drain the stream (1.7 s on a PulseAudio sink here), and the next sound
+// would wait for that.
 #include "kit/platform/Platform.h"
 #include "kit/platform/sdl/SdlAudio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "kit/platform/shared/SoundMixer.h"
 
 namespace {
 
 constexpr int kOutputChannels = 2;
-constexpr int kMixChunkFrames = 1024;
-constexpr int kMaxKitVolume = 100;
+constexpr Uint16 kBufferFrames = 1024;  // about 23 ms at 44100 Hz
 constexpr Uint32 kRestAfterQuietMs = 1000;
 
-struct LoadedSample {
-    Mix_Chunk* chunk = nullptr;  // null once freed
-    bool looped = false;
-    int channel = -1;
-};
-
-struct Mixer {
+struct Output {
     bool open = false;
-    // The device the mixer opened, which it does not name: 0 when it could not be told
-    // for sure, and then the device never rests.
     SDL_AudioDeviceID device = 0;
+    SDL_AudioSpec spec{};  // as the device took it
     bool resting = false;     // paused for quiet
     bool restLocked = false;  // and its lock held by the main thread meanwhile
-    bool quiet = false;    // nothing played at the last look
+    bool quiet = false;       // nothing played at the last look
     Uint32 quietSinceMs = 0;
-    std::vector<LoadedSample> samples;  // id = index + 1
-    std::vector<bool> channelTaken;     // one entry per allocated mixer channel
+    SoundMixer mixer;  // touched only under the device's lock once the device is open
 };
-Mixer mixer;
+Output output;
 
-LoadedSample* SampleOf(int sample) {
-    if (sample <= 0 || static_cast<size_t>(sample) > mixer.samples.size()) {
-        return nullptr;
-    }
-    LoadedSample& found = mixer.samples[static_cast<size_t>(sample) - 1];
-    return found.chunk ? &found : nullptr;
-}
+// Held while the mixer is touched: the device's thread mixes under the same lock.
+class DeviceLock {
+public:
+    DeviceLock() { SDL_LockAudioDevice(output.device); }
+    ~DeviceLock() { SDL_UnlockAudioDevice(output.device); }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+};
 
-bool IsOurChannel(int channel) {
-    return mixer.open && channel >= 0 && static_cast<size_t>(channel) < mixer.channelTaken.size();
+void SDLCALL MixBuffer(void*, Uint8* stream, int length) {
+    const size_t frameBytes = sizeof(int16_t) * size_t(output.mixer.OutputChannels());
+    output.mixer.Mix(reinterpret_cast<int16_t*>(stream), size_t(length) / frameBytes);
 }
 
 bool DebugOutputWanted() {
@@ -106,17 +101,38 @@ bool StartAudioSubsystem() {
     return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
+// The device as it opened: 16-bit samples, the channels and rate it chose.
+struct OpenedDevice {
+    SDL_AudioDeviceID id = 0;
+    SDL_AudioSpec spec{};
+};
+
 // With the audio subsystem started. Safe off the main thread: it starts no subsystem.
-bool OpenDevice(int frequency) {
+// The device plays (silence) from the start, until it first rests.
+OpenedDevice OpenDevice(int frequency) {
     QuietStderr quiet;
-    return Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, kOutputChannels, kMixChunkFrames) == 0;
+    SDL_AudioSpec wanted{};
+    wanted.freq = frequency;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = kOutputChannels;
+    wanted.samples = kBufferFrames;
+    wanted.callback = MixBuffer;
+    OpenedDevice opened;
+    // The sounds are converted to the device's rate and channels as they load; the
+    // buffer's length stays, and with it how soon a sound is heard.
+    opened.id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &opened.spec,
+                                    SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (opened.id != 0) {
+        SDL_PauseAudioDevice(opened.id, 0);
+    }
+    return opened;
 }
 
 // A device being opened in the background (AudioPrepare).
 struct PendingOpen {
     std::thread worker;
     int frequency = 0;
-    bool opened = false;  // written by the worker, read after the join
+    OpenedDevice opened;  // written by the worker, read after the join
     // A program that ends before its first sample still waits for the worker.
     ~PendingOpen() {
         if (worker.joinable()) {
@@ -126,43 +142,62 @@ struct PendingOpen {
 };
 PendingOpen pending;
 
-bool OpenMixer(int frequency) {
+OpenedDevice Open(int frequency) {
     if (pending.worker.joinable()) {
         pending.worker.join();
-        bool opened = pending.opened;
-        if (opened && pending.frequency != frequency) {
-            Mix_CloseAudio();
+        OpenedDevice opened = pending.opened;
+        if (opened.id != 0 && pending.frequency != frequency) {
+            SDL_CloseAudioDevice(opened.id);
             opened = OpenDevice(frequency);
         }
-        if (!opened) {
+        if (opened.id == 0) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
         return opened;
     }
     if (!StartAudioSubsystem()) {
-        return false;
+        return {};
     }
-    if (!OpenDevice(frequency)) {
+    const OpenedDevice opened = OpenDevice(frequency);
+    if (opened.id == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
     }
-    return true;
+    return opened;
 }
 
-// The mixer's device: the one device of this program that is playing right after the
-// mixer opened it (the mixer starts it at once). None, or more than one, gives 0.
-SDL_AudioDeviceID FindMixerDevice() {
-    constexpr SDL_AudioDeviceID kHighestIdLooked = 16;
-    SDL_AudioDeviceID found = 0;
-    for (SDL_AudioDeviceID id = 1; id <= kHighestIdLooked; ++id) {
-        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) {
-            if (found != 0) {
-                return 0;
-            }
-            found = id;
-        }
+// A WAVE file in the device's format, converted by SDL as the device's own sounds
+// are: the same samples, rate and channels whatever the file holds.
+bool LoadConverted(const char* path, std::vector<int16_t>& values) {
+    SDL_AudioSpec file{};
+    Uint8* bytes = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path, &file, &bytes, &length)) {
+        return false;
     }
-    return found;
+    SDL_AudioCVT convert{};
+    const int steps = SDL_BuildAudioCVT(&convert, file.format, file.channels, file.freq, AUDIO_S16SYS,
+                                        output.spec.channels, output.spec.freq);
+    const int fileFrameBytes = SDL_AUDIO_BITSIZE(file.format) / 8 * file.channels;
+    if (steps < 0 || fileFrameBytes <= 0) {
+        SDL_FreeWAV(bytes);
+        return false;
+    }
+    convert.len = int(length - length % Uint32(fileFrameBytes));
+    // The conversion works in place, in a buffer len_mult times the file's samples.
+    std::vector<Uint8> work(size_t(convert.len) * size_t(convert.len_mult));
+    std::memcpy(work.data(), bytes, size_t(convert.len));
+    SDL_FreeWAV(bytes);
+    size_t converted = size_t(convert.len);
+    if (steps > 0) {
+        convert.buf = work.data();
+        if (SDL_ConvertAudio(&convert) != 0) {
+            return false;
+        }
+        converted = size_t(convert.len_cvt);
+    }
+    values.resize(converted / sizeof(int16_t));
+    std::memcpy(values.data(), work.data(), values.size() * sizeof(int16_t));
+    return true;
 }
 
 // Both on the main thread: the lock is the thread's that took it. The pause keeps
@@ -171,24 +206,24 @@ SDL_AudioDeviceID FindMixerDevice() {
 // is only paused: starved that long it underruns, and the library reports each
 // underrun on stderr at the next sound.
 void Rest() {
-    SDL_PauseAudioDevice(mixer.device, 1);
+    SDL_PauseAudioDevice(output.device, 1);
     const char* driver = SDL_GetCurrentAudioDriver();
-    mixer.restLocked = !driver || std::strcmp(driver, "alsa") != 0;
-    if (mixer.restLocked) {
-        SDL_LockAudioDevice(mixer.device);
+    output.restLocked = !driver || std::strcmp(driver, "alsa") != 0;
+    if (output.restLocked) {
+        SDL_LockAudioDevice(output.device);
     }
-    mixer.resting = true;
+    output.resting = true;
 }
 
 void Wake() {
-    if (mixer.resting) {
-        if (mixer.restLocked) {
-            SDL_UnlockAudioDevice(mixer.device);
+    if (output.resting) {
+        if (output.restLocked) {
+            SDL_UnlockAudioDevice(output.device);
         }
-        SDL_PauseAudioDevice(mixer.device, 0);
-        mixer.resting = false;
+        SDL_PauseAudioDevice(output.device, 0);
+        output.resting = false;
     }
-    mixer.quiet = false;
+    output.quiet = false;
 }
 
 }  // namespace
@@ -196,30 +231,56 @@ void Wake() {
 namespace SdlAudio {
 
 void RestWhenQuiet() {
-    if (!mixer.open || mixer.resting || mixer.device == 0) {
+    if (!output.open || output.resting) {
         return;
     }
-    if (Mix_Playing(-1) > 0) {
-        mixer.quiet = false;
+    bool playing = false;
+    {
+        DeviceLock lock;
+        playing = output.mixer.AnyPlaying();
+    }
+    if (playing) {
+        output.quiet = false;
         return;
     }
     const Uint32 now = SDL_GetTicks();
-    if (!mixer.quiet) {
-        mixer.quiet = true;
-        mixer.quietSinceMs = now;
-    } else if (now - mixer.quietSinceMs >= kRestAfterQuietMs) {
+    if (!output.quiet) {
+        output.quiet = true;
+        output.quietSinceMs = now;
+    } else if (now - output.quietSinceMs >= kRestAfterQuietMs) {
         Rest();
     }
 }
 
-bool IsResting() { return mixer.resting; }
+bool IsResting() { return output.resting; }
+
+bool QueryOutput(OutputSpec& spec) {
+    if (!output.open) {
+        return false;
+    }
+    spec.frequency = output.spec.freq;
+    spec.channels = output.spec.channels;
+    spec.bufferFrames = output.spec.samples;
+    return true;
+}
+
+void HoldOutput(bool held) {
+    if (!output.open) {
+        return;
+    }
+    if (held) {
+        SDL_LockAudioDevice(output.device);
+    } else {
+        SDL_UnlockAudioDevice(output.device);
+    }
+}
 
 }  // namespace SdlAudio
 
 namespace Platform {
 
 void AudioPrepare(int frequency) {
-    if (mixer.open || pending.worker.joinable()) {
+    if (output.open || pending.worker.joinable()) {
         return;
     }
     // Subsystems start on this thread only; the worker just opens the device.
@@ -227,15 +288,16 @@ void AudioPrepare(int frequency) {
         return;  // the first sample tries again
     }
     pending.frequency = frequency;
-    pending.opened = false;
+    pending.opened = {};
     pending.worker = std::thread([frequency] { pending.opened = OpenDevice(frequency); });
 }
 
 bool AudioOpen(int frequency) {
-    if (mixer.open) {
+    if (output.open) {
         return true;
     }
-    if (!OpenMixer(frequency)) {
+    const OpenedDevice opened = Open(frequency);
+    if (opened.id == 0) {
         // The game goes on silent, and says so once.
         if (DebugOutputWanted()) {
             std::fprintf(stderr, "zirp: no sound device could be opened (%s); the game is silent\n", SDL_GetError());
@@ -244,94 +306,80 @@ bool AudioOpen(int frequency) {
         }
         return false;
     }
-    Mix_AllocateChannels(0);  // channels come one per sample as they load
-    mixer.channelTaken.clear();
-    mixer.device = FindMixerDevice();
-    mixer.open = true;
-    mixer.resting = false;
-    mixer.quiet = false;
+    output.device = opened.id;
+    {
+        // The device's thread already mixes: the mixer changes under its lock.
+        DeviceLock lock;
+        output.spec = opened.spec;
+        output.mixer = SoundMixer(opened.spec.channels);
+    }
+    output.open = true;
+    output.resting = false;
+    output.quiet = false;
     return true;
 }
 
 void AudioClose() {
-    if (!mixer.open) {
+    if (!output.open) {
         return;
     }
     Wake();  // the device's thread must run to its end for the close
-    Mix_HaltChannel(-1);
-    for (LoadedSample& sample : mixer.samples) {
-        if (sample.chunk) {
-            Mix_FreeChunk(sample.chunk);
-        }
-    }
-    mixer.samples.clear();
-    mixer.channelTaken.clear();
-    Mix_CloseAudio();
+    SDL_CloseAudioDevice(output.device);
+    output.mixer.RemoveAll();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    mixer.open = false;
-    mixer.device = 0;
-    mixer.resting = false;
+    output = Output{};
 }
 
 int SampleLoad(const char* path, bool looped) {
-    if (!mixer.open || !path) {
+    if (!output.open || !path) {
         return 0;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(path);
-    if (!chunk) {
+    std::vector<int16_t> values;
+    if (!LoadConverted(path, values)) {
         return 0;
     }
-    // A sound converted to the device's format is left in the buffer the conversion
-    // worked in, twice its size here (mono to stereo goes by way of floats): keep only
-    // what it plays.
-    if (chunk->allocated && chunk->alen > 0) {
-        if (void* fitted = SDL_realloc(chunk->abuf, chunk->alen)) {
-            chunk->abuf = static_cast<Uint8*>(fitted);
-        }
-    }
-    auto freeChannel = std::find(mixer.channelTaken.begin(), mixer.channelTaken.end(), false);
-    int channel = static_cast<int>(freeChannel - mixer.channelTaken.begin());
-    if (freeChannel == mixer.channelTaken.end()) {
-        mixer.channelTaken.push_back(true);
-        Mix_AllocateChannels(static_cast<int>(mixer.channelTaken.size()));
-    } else {
-        *freeChannel = true;
-    }
-    Mix_Volume(channel, MIX_MAX_VOLUME);
-    mixer.samples.push_back({chunk, looped, channel});
-    return static_cast<int>(mixer.samples.size());
+    DeviceLock lock;
+    return output.mixer.Add(std::move(values), looped);
 }
 
 void SampleFree(int sample) {
-    LoadedSample* found = SampleOf(sample);
-    if (!found) {
+    if (!output.open) {
         return;
     }
-    Mix_HaltChannel(found->channel);
-    Mix_FreeChunk(found->chunk);
-    mixer.channelTaken[static_cast<size_t>(found->channel)] = false;
-    *found = {};
+    DeviceLock lock;
+    output.mixer.Remove(sample);
 }
 
 int SamplePlay(int sample) {
-    LoadedSample* found = SampleOf(sample);
-    if (!found) {
+    if (!output.open) {
         return -1;
     }
-    Wake();
-    // On its own channel a new play replaces the one still sounding.
-    return Mix_PlayChannel(found->channel, found->chunk, found->looped ? -1 : 0);
+    int channel = -1;
+    {
+        DeviceLock lock;
+        channel = output.mixer.Play(sample);
+    }
+    if (channel >= 0) {
+        Wake();
+    }
+    return channel;
 }
 
-bool ChannelIsPlaying(int channel) { return IsOurChannel(channel) && Mix_Playing(channel) != 0; }
+bool ChannelIsPlaying(int channel) {
+    if (!output.open) {
+        return false;
+    }
+    DeviceLock lock;
+    return output.mixer.IsPlaying(channel);
+}
 
 void ChannelSetVolume(int channel, int volume) {
-    // Channel -1 names no playback here, while the mixer would take it as every channel.
-    if (!IsOurChannel(channel)) {
+    if (!output.open) {
         return;
     }
-    int clamped = std::clamp(volume, 0, kMaxKitVolume);
-    Mix_Volume(channel, clamped * MIX_MAX_VOLUME / kMaxKitVolume);
+    // Channel -1 names no playback, and the mixer leaves it alone.
+    DeviceLock lock;
+    output.mixer.SetVolume(channel, volume);
 }
 
 }  // namespace Platform

@@ -1,18 +1,19 @@
-// The game's sound output on Windows: the loaded samples mixed in software into a
-// few waveOut buffers that a thread of ours keeps queued. One playback per sample,
-// so playing a sample again restarts it; a device that cannot be opened leaves the
-// game silent.
+// The game's sound output on Windows: the loaded samples mixed by the kit's software
+// mixer into a few waveOut buffers that a thread of ours keeps queued. One playback
+// per sample, so playing a sample again restarts it; a device that cannot be opened
+// leaves the game silent.
 #include "kit/platform/Platform.h"
 
 #include <windows.h>
 #include <mmsystem.h>
 
-#include <algorithm>
 #include <atomic>
-#include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include "kit/platform/shared/SoundMixer.h"
 #include "kit/platform/shared/WavFile.h"
 
 namespace {
@@ -21,17 +22,8 @@ constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;  // about 23 ms at 44100 Hz
 constexpr int kBufferCount = 4;
 constexpr DWORD kWakeSliceMs = 20;
-constexpr int kMaxKitVolume = 100;
 
-struct LoadedSample {
-    std::vector<int16_t> frames;  // interleaved stereo at the device's rate
-    bool looped = false;
-    bool playing = false;
-    size_t position = 0;  // in frames
-    int volume = kMaxKitVolume;
-};
-
-struct Mixer {
+struct Output {
     bool open = false;
     int frequency = 0;
     HWAVEOUT device = nullptr;
@@ -40,55 +32,25 @@ struct Mixer {
     std::vector<int16_t> buffers[kBufferCount];
     std::thread feeder;
     std::atomic<bool> stopping{false};
-    std::mutex lock;                                     // guards samples against the feeder
-    std::vector<std::unique_ptr<LoadedSample>> samples;  // id = index + 1; null once freed
+    std::mutex lock;  // guards the mixer against the feeder
+    SoundMixer mixer{kOutputChannels};
 };
-Mixer mixer;
-
-LoadedSample* SampleOf(int sample) {
-    if (sample <= 0 || size_t(sample) > mixer.samples.size()) return nullptr;
-    return mixer.samples[size_t(sample) - 1].get();
-}
-
-// Mixes every playing sample into the buffer; called with the lock held.
-void MixInto(std::vector<int16_t>& buffer) {
-    std::vector<int32_t> sum(buffer.size(), 0);
-    for (auto& sample : mixer.samples) {
-        if (!sample || !sample->playing) continue;
-        const size_t frameCount = sample->frames.size() / kOutputChannels;
-        for (size_t frame = 0; frame < size_t(kBufferFrames) && sample->playing; ++frame) {
-            if (sample->position >= frameCount) {
-                if (sample->looped && frameCount > 0) {
-                    sample->position = 0;
-                } else {
-                    sample->playing = false;
-                    break;
-                }
-            }
-            for (int side = 0; side < kOutputChannels; ++side)
-                sum[frame * kOutputChannels + side] +=
-                    sample->frames[sample->position * kOutputChannels + side] * sample->volume / kMaxKitVolume;
-            ++sample->position;
-        }
-        if (sample->position >= frameCount && !sample->looped) sample->playing = false;
-    }
-    for (size_t i = 0; i < buffer.size(); ++i) buffer[i] = int16_t(std::clamp(sum[i], -32768, 32767));
-}
+Output output;
 
 void Queue(int index) {
     {
-        std::lock_guard<std::mutex> guard(mixer.lock);
-        MixInto(mixer.buffers[index]);
+        std::lock_guard<std::mutex> guard(output.lock);
+        output.mixer.Mix(output.buffers[index].data(), kBufferFrames);
     }
-    waveOutWrite(mixer.device, &mixer.headers[index], sizeof(WAVEHDR));
+    waveOutWrite(output.device, &output.headers[index], sizeof(WAVEHDR));
 }
 
 void Feed() {
     for (int i = 0; i < kBufferCount; ++i) Queue(i);
-    while (!mixer.stopping) {
-        WaitForSingleObject(mixer.bufferDone, kWakeSliceMs);
-        for (int i = 0; i < kBufferCount && !mixer.stopping; ++i)
-            if (mixer.headers[i].dwFlags & WHDR_DONE) Queue(i);
+    while (!output.stopping) {
+        WaitForSingleObject(output.bufferDone, kWakeSliceMs);
+        for (int i = 0; i < kBufferCount && !output.stopping; ++i)
+            if (output.headers[i].dwFlags & WHDR_DONE) Queue(i);
     }
 }
 
@@ -99,7 +61,7 @@ namespace Platform {
 void AudioPrepare(int) {}
 
 bool AudioOpen(int frequency) {
-    if (mixer.open) return true;
+    if (output.open) return true;
     if (frequency <= 0) return false;
     WAVEFORMATEX format{};
     format.wFormatTag = WAVE_FORMAT_PCM;
@@ -108,76 +70,69 @@ bool AudioOpen(int frequency) {
     format.wBitsPerSample = 16;
     format.nBlockAlign = WORD(format.nChannels * format.wBitsPerSample / 8);
     format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
-    mixer.bufferDone = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    if (!mixer.bufferDone) return false;
-    if (waveOutOpen(&mixer.device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(mixer.bufferDone), 0,
+    output.bufferDone = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    if (!output.bufferDone) return false;
+    if (waveOutOpen(&output.device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(output.bufferDone), 0,
                     CALLBACK_EVENT) != MMSYSERR_NOERROR) {
-        CloseHandle(mixer.bufferDone);
-        mixer.bufferDone = nullptr;
-        mixer.device = nullptr;
+        CloseHandle(output.bufferDone);
+        output.bufferDone = nullptr;
+        output.device = nullptr;
         return false;  // the game goes on silent
     }
     for (int i = 0; i < kBufferCount; ++i) {
-        mixer.buffers[i].assign(size_t(kBufferFrames) * kOutputChannels, 0);
-        mixer.headers[i] = {};
-        mixer.headers[i].lpData = reinterpret_cast<LPSTR>(mixer.buffers[i].data());
-        mixer.headers[i].dwBufferLength = DWORD(mixer.buffers[i].size() * sizeof(int16_t));
-        waveOutPrepareHeader(mixer.device, &mixer.headers[i], sizeof(WAVEHDR));
+        output.buffers[i].assign(size_t(kBufferFrames) * kOutputChannels, 0);
+        output.headers[i] = {};
+        output.headers[i].lpData = reinterpret_cast<LPSTR>(output.buffers[i].data());
+        output.headers[i].dwBufferLength = DWORD(output.buffers[i].size() * sizeof(int16_t));
+        waveOutPrepareHeader(output.device, &output.headers[i], sizeof(WAVEHDR));
     }
-    mixer.frequency = frequency;
-    mixer.stopping = false;
-    mixer.open = true;
-    mixer.feeder = std::thread(Feed);
+    output.frequency = frequency;
+    output.stopping = false;
+    output.open = true;
+    output.feeder = std::thread(Feed);
     return true;
 }
 
 void AudioClose() {
-    if (!mixer.open) return;
-    mixer.stopping = true;
-    mixer.feeder.join();
-    waveOutReset(mixer.device);  // hands every queued buffer back
-    for (WAVEHDR& header : mixer.headers) waveOutUnprepareHeader(mixer.device, &header, sizeof(WAVEHDR));
-    waveOutClose(mixer.device);
-    CloseHandle(mixer.bufferDone);
-    mixer.device = nullptr;
-    mixer.bufferDone = nullptr;
-    mixer.samples.clear();
-    mixer.open = false;
+    if (!output.open) return;
+    output.stopping = true;
+    output.feeder.join();
+    waveOutReset(output.device);  // hands every queued buffer back
+    for (WAVEHDR& header : output.headers) waveOutUnprepareHeader(output.device, &header, sizeof(WAVEHDR));
+    waveOutClose(output.device);
+    CloseHandle(output.bufferDone);
+    output.device = nullptr;
+    output.bufferDone = nullptr;
+    output.mixer.RemoveAll();
+    output.open = false;
 }
 
 int SampleLoad(const char* path, bool looped) {
-    if (!mixer.open || !path) return 0;
-    auto sample = std::make_unique<LoadedSample>();
-    if (!WavFile::DecodeFile(path, mixer.frequency, sample->frames)) return 0;
-    sample->looped = looped;
-    std::lock_guard<std::mutex> guard(mixer.lock);
-    mixer.samples.push_back(std::move(sample));
-    return int(mixer.samples.size());
+    if (!output.open || !path) return 0;
+    std::vector<int16_t> frames;
+    if (!WavFile::DecodeFile(path, output.frequency, frames)) return 0;
+    std::lock_guard<std::mutex> guard(output.lock);
+    return output.mixer.Add(std::move(frames), looped);
 }
 
 void SampleFree(int sample) {
-    std::lock_guard<std::mutex> guard(mixer.lock);
-    if (SampleOf(sample)) mixer.samples[size_t(sample) - 1].reset();
+    std::lock_guard<std::mutex> guard(output.lock);
+    output.mixer.Remove(sample);
 }
 
 int SamplePlay(int sample) {
-    std::lock_guard<std::mutex> guard(mixer.lock);
-    LoadedSample* found = SampleOf(sample);
-    if (!found) return -1;
-    found->position = 0;  // a new play replaces the one still sounding
-    found->playing = true;
-    return sample - 1;  // each sample plays on its own channel
+    std::lock_guard<std::mutex> guard(output.lock);
+    return output.mixer.Play(sample);
 }
 
 bool ChannelIsPlaying(int channel) {
-    std::lock_guard<std::mutex> guard(mixer.lock);
-    LoadedSample* found = SampleOf(channel + 1);
-    return found && found->playing;
+    std::lock_guard<std::mutex> guard(output.lock);
+    return output.mixer.IsPlaying(channel);
 }
 
 void ChannelSetVolume(int channel, int volume) {
-    std::lock_guard<std::mutex> guard(mixer.lock);
-    if (LoadedSample* found = SampleOf(channel + 1)) found->volume = std::clamp(volume, 0, kMaxKitVolume);
+    std::lock_guard<std::mutex> guard(output.lock);
+    output.mixer.SetVolume(channel, volume);
 }
 
 }  // namespace Platform
