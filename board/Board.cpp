@@ -5,8 +5,8 @@
 #include "board/BoardLocal.h"
 #include "board/Random.h"
 #include "kit/KScreen.h"
-#include "play/PlayState.h"
-#include "shell/Prefs.h"
+#include "common/PlayState.h"
+#include "common/Prefs.h"
 
 Board board;
 Board scratchBoard;

@@ -6,9 +6,9 @@
 
 #include "board/BoardLocal.h"
 #include "board/Random.h"
-#include "play/Banner.h"
-#include "play/PlayState.h"
-#include "shell/SoundSet.h"
+#include "common/Banner.h"
+#include "common/PlayState.h"
+#include "common/SoundSet.h"
 
 namespace {
 // The windows that pass through each cell: at most three across and three down.

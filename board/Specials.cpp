@@ -4,8 +4,8 @@
 
 #include "board/BoardLocal.h"
 #include "board/Random.h"
-#include "play/PlayState.h"
-#include "shell/SoundSet.h"
+#include "common/PlayState.h"
+#include "common/SoundSet.h"
 
 namespace {
 constexpr uint32_t kBlastBasePoints = 100;  // every blast, before the cells it sweeps

@@ -12,8 +12,8 @@
 #include "kit/KGraphic.h"
 #include "kit/KScreen.h"
 #include "kit/KSystem.h"
-#include "play/PlayState.h"
-#include "shell/Prefs.h"
+#include "common/PlayState.h"
+#include "common/Prefs.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestFiles.h"
 

@@ -14,7 +14,7 @@
 #include "board/Board.h"
 #include "board/BoardLocal.h"
 #include "kit/platform/headless/Headless.h"
-#include "shell/SoundSet.h"
+#include "common/SoundSet.h"
 
 namespace boardtest {
 

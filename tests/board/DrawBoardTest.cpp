@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kit/KGraphic.h"
-#include "play/PlayAssets.h"
+#include "common/PlayAssets.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestFiles.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "board/Board.h"
-#include "shell/SoundSet.h"
+#include "common/SoundSet.h"
 
 namespace DataFiles {
 
