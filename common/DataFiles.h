@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "board/Board.h"
+#include "common/GemKinds.h"
 #include "common/SoundSet.h"
 
 namespace DataFiles {
