@@ -19,9 +19,9 @@
 #include "common/PlayAssets.h"
 #include "common/PlayState.h"
 #include "common/Prefs.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/RunMoves.h"
-#include "tests/support/TestFiles.h"
+#include "testing/TempFolder.h"
+#include "testing/RunMoves.h"
+#include "testing/TestFiles.h"
 
 namespace {
 

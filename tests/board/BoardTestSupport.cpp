@@ -14,8 +14,8 @@
 #include "kit/KSystem.h"
 #include "common/PlayState.h"
 #include "common/Prefs.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestFiles.h"
+#include "testing/TempFolder.h"
+#include "testing/TestFiles.h"
 
 namespace boardtest {
 namespace {

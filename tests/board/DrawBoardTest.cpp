@@ -7,8 +7,8 @@
 
 #include "kit/KGraphic.h"
 #include "common/PlayAssets.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestFiles.h"
+#include "testing/TempFolder.h"
+#include "testing/TestFiles.h"
 
 namespace boardtest {
 namespace {

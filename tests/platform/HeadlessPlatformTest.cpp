@@ -2,8 +2,8 @@
 // inactive, recorded audio and the frame it reads back.
 #include "kit/platform/Platform.h"
 #include "kit/platform/headless/Headless.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestFiles.h"
+#include "testing/TempFolder.h"
+#include "testing/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <GL/gl.h>

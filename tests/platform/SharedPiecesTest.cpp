@@ -2,8 +2,8 @@
 // the window's scale, the per-user folder, and the link launcher.
 #include "kit/platform/Platform.h"
 #include "kit/platform/sdl/SdlShared.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestFiles.h"
+#include "testing/TempFolder.h"
+#include "testing/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include "common/MouseCursor.h"
 #include "common/Prefs.h"
 #include "common/SoundSet.h"
-#include "tests/support/TestFiles.h"
+#include "testing/TestFiles.h"
 
 namespace fs = std::filesystem;
 

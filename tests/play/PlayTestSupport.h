@@ -15,7 +15,7 @@
 #include "kit/platform/headless/Headless.h"
 #include "common/PlayState.h"
 #include "tests/support/KitKeys.h"
-#include "tests/support/TempFolder.h"
+#include "testing/TempFolder.h"
 
 class KScreen;
 

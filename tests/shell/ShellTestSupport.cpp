@@ -11,7 +11,7 @@
 #include "shell/MenuLayout.h"
 #include "common/MouseCursor.h"
 #include "shell/Shell.h"
-#include "tests/support/TestFiles.h"
+#include "testing/TestFiles.h"
 
 namespace shelltest {
 

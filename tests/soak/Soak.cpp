@@ -22,7 +22,7 @@
 #include "play/Play.h"
 #include "common/PlayState.h"
 #include "common/Prefs.h"
-#include "tests/support/RunMoves.h"
+#include "testing/RunMoves.h"
 
 namespace {
 
