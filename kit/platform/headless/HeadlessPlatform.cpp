@@ -266,7 +266,7 @@ void SleepMilliseconds(uint32_t milliseconds) { machine.clockUs += uint64_t(mill
 void SleepUntilCounter(uint64_t counter) { machine.clockUs = std::max(machine.clockUs, counter); }
 void SpinPause() { machine.clockUs += kSpinTurnUs; }
 
-void ShowMessageBox(const char* caption, const char* text) {
+void ShowModalMessageBox(const char* caption, const char* text) {
     machine.messageBoxes.push_back({caption ? caption : "", text ? text : ""});
     if (machine.messageBoxHook) {
         machine.messageBoxUp = true;
@@ -274,6 +274,11 @@ void ShowMessageBox(const char* caption, const char* text) {
         machine.messageBoxUp = false;
     }
 }
+
+// Files are on disk as soon as they are written; no surface outlives the game.
+void KeepWrittenFiles() {}
+void OnLeave(void (*)()) {}
+void ShowEnded() {}
 
 bool OpenWithDefaultHandler(const char* target) {
     machine.openedLinks.push_back(target ? target : "");

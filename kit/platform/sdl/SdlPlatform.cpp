@@ -507,11 +507,17 @@ void SpinPause() {
 #endif
 }
 
-void ShowMessageBox(const char* caption, const char* text) {
+void ShowModalMessageBox(const char* caption, const char* text) {
     if (!SdlMessageBox::Show(caption ? caption : "", text ? text : "", display.window)) {
         std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");  // not seen on a desktop
     }
 }
+
+// The desktop's files are on disk as soon as they are written, and its window
+// closes with the program.
+void KeepWrittenFiles() {}
+void OnLeave(void (*)()) {}
+void ShowEnded() {}
 
 bool OpenWithDefaultHandler(const char* target) { return SdlShared::SpawnDefaultHandler(target); }
 

@@ -203,6 +203,9 @@ void ListenOnce() {
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnBlur);
 }
 
+// What leaving the page saves (OnLeave).
+void (*pageHideSave)() = nullptr;
+
 }  // namespace
 
 namespace Platform {
@@ -347,11 +350,31 @@ void SleepUntilCounter(uint64_t counter) {
 
 void SpinPause() { YieldIfBusy(); }
 
-void ShowMessageBox(const char* caption, const char* text) {
+void ShowModalMessageBox(const char* caption, const char* text) {
     ShowPageMessage(caption ? caption : "", text ? text : "");
 }
 
 bool OpenWithDefaultHandler(const char* target) { return target && OpenInNewTab(target); }
+
+// Copies every file the game wrote beside the program (settings, tables, window
+// mode) into the browser's own storage and starts writing it out; the pack's files
+// are never copied.
+void KeepWrittenFiles() {
+    EM_ASM({ zirpFiles.keep(); });
+}
+
+void OnLeave(void (*saveAll)()) {
+    pageHideSave = saveAll;
+    EM_ASM({
+        window.addEventListener('pagehide', function () { Module['_ZirpPageHidden'](); });
+    });
+}
+
+void ShowEnded() {
+    EM_ASM({
+        if (Module['showEnded']) Module['showEnded']();
+    });
+}
 
 std::string ExecutableFolder() { return "/zirp"; }
 // The page's files all live beside the program, kept in the browser's storage.
@@ -408,31 +431,10 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
     return true;
 }
 
-void KeepWrittenFiles() {
-    EM_ASM({ zirpFiles.keep(); });
-}
-
-void ShowEndedCard() {
-    EM_ASM({
-        if (Module['showEnded']) Module['showEnded']();
-    });
-}
-
-namespace {
-void (*pageHideSave)() = nullptr;
-}  // namespace
-
-void OnPageHide(void (*saveAll)()) {
-    pageHideSave = saveAll;
-    EM_ASM({
-        window.addEventListener('pagehide', function () { Module['_ZirpPageHidden'](); });
-    });
-}
-
 }  // namespace WebPlatform
 
 // Called by the page's pagehide listener.
 extern "C" EMSCRIPTEN_KEEPALIVE void ZirpPageHidden() {
-    if (WebPlatform::pageHideSave) WebPlatform::pageHideSave();
-    WebPlatform::KeepWrittenFiles();
+    if (pageHideSave) pageHideSave();
+    Platform::KeepWrittenFiles();
 }
