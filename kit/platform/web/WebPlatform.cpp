@@ -3,13 +3,13 @@
 // loops block; every present and every busy wait hands the browser a turn
 // (emscripten_sleep under ASYNCIFY), so the page stays alive around them.
 #include "kit/platform/Platform.h"
+#include "kit/platform/shared/FrameMapping.h"
 #include "kit/platform/web/WebPlatform.h"
 
 #include <GL/gl.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -175,18 +175,14 @@ void YieldIfBusy() {
     if (emscripten_get_now() - page.lastYieldMs >= kBusyYieldMs) YieldToBrowser();
 }
 
-int FloorDiv(double a, double b) { return static_cast<int>(std::floor(a / b)); }
-
 void PointerInFrame(int& x, int& y) {
     YieldIfBusy();
     double rect[4];
     CanvasRect(rect);
-    if (rect[2] <= 0 || rect[3] <= 0 || page.frameWidth <= 0) {
+    if (page.frameWidth <= 0 || !FrameMapping::WindowPointToFrame(page.clientX, page.clientY, rect[0], rect[1], rect[2],
+                                                                  rect[3], page.frameWidth, page.frameHeight, x, y)) {
         x = y = -1;
-        return;
     }
-    x = FloorDiv((page.clientX - rect[0]) * page.frameWidth, rect[2]);
-    y = FloorDiv((page.clientY - rect[1]) * page.frameHeight, rect[3]);
 }
 
 void ListenOnce() {
