@@ -192,6 +192,25 @@ TEST_F(HeadlessAudioTest, UnloadableSamplesGiveNoHandleAndPlayNothing) {
     EXPECT_FALSE(Headless::IsAudioOpen());
 }
 
+// The silent sound set of the rules' tests: no file is read, every play is recorded,
+// and the output must still be open; a reset asks for files again.
+TEST_F(HeadlessAudioTest, SamplesWithoutFilesLoadFromTheirPathAlone) {
+    Headless::SetSamplesWithoutFiles(true);
+    int missing = Platform::SampleLoad(Path("missing.wav").c_str(), false);
+    ASSERT_NE(missing, 0);
+    const int channel = Platform::SamplePlay(missing);
+    EXPECT_TRUE(Platform::ChannelIsPlaying(channel));
+    ASSERT_EQ(Headless::PlayedSounds().size(), 1u);
+    EXPECT_EQ(Headless::PlayedSounds()[0].path, Path("missing.wav"));
+    Platform::SampleFree(missing);
+
+    Platform::AudioClose();
+    EXPECT_EQ(Platform::SampleLoad(Path("missing.wav").c_str(), false), 0);
+    ASSERT_TRUE(Platform::AudioOpen(44100));
+    Headless::Reset();
+    EXPECT_EQ(Platform::SampleLoad(Path("missing.wav").c_str(), false), 0);
+}
+
 TEST_F(HeadlessWindowTest, FrameReadsBackExactlyWithOpaqueDestination) {
     bool ready = false;
     ASSERT_TRUE(Platform::OpenWindow(640, 480, true, "Zirp", nullptr, ready));
