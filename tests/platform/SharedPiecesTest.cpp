@@ -102,12 +102,16 @@ TEST(FitFrame, WindowPointsMapBackToFramePixels) {
     struct Case {
         int windowWidth, windowHeight, x, y, frameX, frameY;
     } cases[] = {
-        {640, 480, 0, 0, 0, 0},           {640, 480, 639, 479, 639, 479},
-        {1280, 960, 1, 1, 0, 0},          {1280, 960, 1279, 959, 639, 479},  // twice the size
-        {1920, 1080, 240, 0, 0, 0},       {1920, 1080, 239, 1079, -1, 479},  // the left bar
-        {1920, 1080, 1680, 540, 640, 240},                                     // the right bar
-        {640, 480, -1, -3, -1, -3},       {1280, 960, -1, -2, -1, -1},       // left of and above the window
-        {1281, 960, 1280, 0, 640, 0},                                         // the odd pixel's bar
+        {640, 480, 0, 0, 0, 0},
+        {640, 480, 639, 479, 639, 479},
+        {1280, 960, 1, 1, 0, 0},
+        {1280, 960, 1279, 959, 639, 479},  // twice the size
+        {1920, 1080, 240, 0, 0, 0},
+        {1920, 1080, 239, 1079, -1, 479},   // the left bar
+        {1920, 1080, 1680, 540, 640, 240},  // the right bar
+        {640, 480, -1, -3, -1, -3},
+        {1280, 960, -1, -2, -1, -1},   // left of and above the window
+        {1281, 960, 1280, 0, 640, 0},  // the odd pixel's bar
     };
     for (const Case& c : cases) {
         int x = c.x, y = c.y;
@@ -128,13 +132,13 @@ TEST(FitFrame, CanvasPointsInFractionsMapToFramePixels) {
         double x, y, left, top, width, height;
         int frameX, frameY;
     } cases[] = {
-        {10.5, 20.25, 10.5, 20.25, 960, 720, 0, 0},     // the canvas's corner
-        {11.99, 21.74, 10.5, 20.25, 960, 720, 0, 0},    // still under the first frame pixel at 1.5x
+        {10.5, 20.25, 10.5, 20.25, 960, 720, 0, 0},   // the canvas's corner
+        {11.99, 21.74, 10.5, 20.25, 960, 720, 0, 0},  // still under the first frame pixel at 1.5x
         {12.0, 21.75, 10.5, 20.25, 960, 720, 1, 1},
-        {10.4, 20.0, 10.5, 20.25, 960, 720, -1, -1},    // just outside, above and to the left
+        {10.4, 20.0, 10.5, 20.25, 960, 720, -1, -1},  // just outside, above and to the left
         {970.4, 740.2, 10.5, 20.25, 960, 720, 639, 479},
         {970.5, 740.25, 10.5, 20.25, 960, 720, 640, 480},  // just past the far edges
-        {100, 100, 0, 0, 320, 240, 200, 200},           // shown at half size
+        {100, 100, 0, 0, 320, 240, 200, 200},              // shown at half size
     };
     for (const Case& c : cases) {
         int x = -99, y = -99;
