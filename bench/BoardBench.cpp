@@ -9,8 +9,8 @@
 #include "board/Board.h"
 #include "board/BoardLocal.h"
 #include "board/Random.h"
-#include "play/PlayState.h"
-#include "shell/Prefs.h"
+#include "common/PlayState.h"
+#include "common/Prefs.h"
 
 namespace {
 

@@ -5,8 +5,10 @@
 #include "board/BoardLocal.h"
 #include "board/Random.h"
 #include "kit/KScreen.h"
-#include "play/PlayState.h"
-#include "shell/Prefs.h"
+#include "common/Banner.h"
+#include "common/PlayState.h"
+#include "common/Prefs.h"
+#include "common/SoundSet.h"
 
 Board board;
 Board scratchBoard;
@@ -95,4 +97,11 @@ void NewBoard(bool newGame) {
     } while (BreakFirstRun());
 
     ShowHint();
+}
+
+void RedealBoard() {
+    PlaySound(SoundId::LifeUp, SoundLevel::Full);
+    NewBoard(false);
+    StartRedealBanner();
+    PlayState::score += kRedealBonusPoints;
 }

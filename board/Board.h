@@ -25,8 +25,7 @@
 
 #include <cstdint>
 
-constexpr int kGemKindCount = 7;  // gem colours on the board and pictures of them
-using GemKind = int16_t;          // 0..kGemKindCount - 1
+#include "common/GemKinds.h"
 
 // The mark a gem may carry, and what it does when the gem is cleared.
 enum class SpecialKind : int32_t {

@@ -41,7 +41,9 @@ bool AnyMovePossible();
 void ShowHint();
 
 // --- Specials --------------------------------------------------------------------------
-void FireSpecial(int blast, int column, int row);  // 1 bomb, 2 row, 3 column
+// A bomb clears the 3 x 3 block, Horizontal the row, Vertical the column; other kinds
+// fire nothing.
+void FireSpecial(SpecialKind blast, int column, int row);
 
 // --- Rule constants --------------------------------------------------------------------
 inline constexpr float kGrowthRatePerFrame = 0.1f;              // a new gem: 10 frames from 0 to 1

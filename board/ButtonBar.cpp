@@ -7,9 +7,9 @@
 #include "kit/KControls.h"
 #include "kit/KGraphic.h"
 #include "kit/KScreen.h"
-#include "play/PlayAssets.h"
-#include "play/PlayState.h"
-#include "shell/SoundSet.h"
+#include "common/PlayAssets.h"
+#include "common/PlayState.h"
+#include "common/SoundSet.h"
 
 namespace {
 // Follows the left button, apart from the board's own latch.

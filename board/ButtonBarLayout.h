@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kit/KRect.h"
-#include "shell/ScreenSize.h"
+#include "common/ScreenSize.h"
 
 enum class ButtonAction : int32_t { NewGame = 0, Hint = 1, Leave = 2 };
 

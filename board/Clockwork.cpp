@@ -4,8 +4,8 @@
 
 #include "board/BoardLocal.h"
 #include "board/Random.h"
-#include "play/PlayState.h"
-#include "shell/SoundSet.h"
+#include "common/PlayState.h"
+#include "common/SoundSet.h"
 
 namespace {
 // Points of one search by the number of run windows it found (4 or more: the last).

@@ -8,7 +8,7 @@
 #include "board/BoardLocal.h"
 #include "board/OverlayLayout.h"
 #include "kit/KGraphic.h"
-#include "play/PlayAssets.h"
+#include "common/PlayAssets.h"
 
 namespace {
 // The mark of each SpecialKind, members of PlayAssets read when drawn; none for

@@ -7,8 +7,8 @@
 
 #include "board/BoardLocal.h"
 #include "kit/KControls.h"
-#include "play/PlayState.h"
-#include "shell/SoundSet.h"
+#include "common/PlayState.h"
+#include "common/SoundSet.h"
 
 namespace {
 // Set by an accepted press, cleared when the board next sees the button up; it

@@ -6,9 +6,7 @@
 
 #include "board/BoardLocal.h"
 #include "board/Random.h"
-#include "play/Banner.h"
-#include "play/PlayState.h"
-#include "shell/SoundSet.h"
+#include "common/PlayState.h"
 
 namespace {
 // The windows that pass through each cell: at most three across and three down.
@@ -157,11 +155,4 @@ void ShowHint() {
     finder.LeaveScratchAsLastTrial();
     // Only the speed: a gem already pulsing goes on from its phase.
     if (found) board.At(column, row).pulseSpeed = kHintPulseRadiansPerFrame;
-}
-
-void RedealBoard() {
-    PlaySound(SoundId::LifeUp, SoundLevel::Full);
-    NewBoard(false);
-    StartRedealBanner();
-    PlayState::score += kRedealBonusPoints;
 }

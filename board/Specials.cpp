@@ -4,8 +4,8 @@
 
 #include "board/BoardLocal.h"
 #include "board/Random.h"
-#include "play/PlayState.h"
-#include "shell/SoundSet.h"
+#include "common/PlayState.h"
+#include "common/SoundSet.h"
 
 namespace {
 constexpr uint32_t kBlastBasePoints = 100;  // every blast, before the cells it sweeps
@@ -18,20 +18,20 @@ void GoOffSpecial(int column, int row) {
     switch (cell.special) {
         case SpecialKind::Bomb:
             PlaySound(SoundId::Bomb, SoundLevel::Half);
-            FireSpecial(1, column, row);
+            FireSpecial(SpecialKind::Bomb, column, row);
             break;
         case SpecialKind::Horizontal:
             PlaySound(SoundId::Thunder, SoundLevel::Half);
-            FireSpecial(2, column, row);
+            FireSpecial(SpecialKind::Horizontal, column, row);
             break;
         case SpecialKind::Vertical:
             PlaySound(SoundId::Thunder, SoundLevel::Half);
-            FireSpecial(3, column, row);
+            FireSpecial(SpecialKind::Vertical, column, row);
             break;
         case SpecialKind::Cross:
             PlaySound(SoundId::Thunder, SoundLevel::Half);
-            FireSpecial(3, column, row);
-            FireSpecial(2, column, row);
+            FireSpecial(SpecialKind::Vertical, column, row);
+            FireSpecial(SpecialKind::Horizontal, column, row);
             break;
         case SpecialKind::Question:
             // The mark is decided only now, then the gem is cleared afresh as that mark.
@@ -43,28 +43,20 @@ void GoOffSpecial(int column, int row) {
     }
 }
 
-void FireSpecial(int blast, int column, int row) {
-    switch (blast) {
-        case 1:
-            PlayState::score += kBlastBasePoints;
-            for (int dr = -1; dr <= 1; ++dr)
-                for (int dc = -1; dc <= 1; ++dc) ClearCell(column + dc, row + dr);
-            PlayState::score += 9 * Multiplier();
-            break;
-        case 2:
-            PlayState::score += kBlastBasePoints;
-            for (int c = 0; c < kBoardColumns; ++c) {
-                ClearCell(c, row);
-                PlayState::score += Multiplier();
-            }
-            break;
-        case 3:
-            PlayState::score += kBlastBasePoints;
-            for (int r = 0; r < kBoardRows; ++r) {
-                ClearCell(column, r);
-                PlayState::score += Multiplier();
-            }
-            break;
-        default: break;
+void FireSpecial(SpecialKind blast, int column, int row) {
+    if (blast != SpecialKind::Bomb && blast != SpecialKind::Horizontal && blast != SpecialKind::Vertical) return;
+    PlayState::score += kBlastBasePoints;
+    if (blast == SpecialKind::Bomb) {
+        for (int dr = -1; dr <= 1; ++dr)
+            for (int dc = -1; dc <= 1; ++dc) ClearCell(column + dc, row + dr);
+        PlayState::score += 9 * Multiplier();
+        return;
+    }
+    // A row or a column, swept from its first cell, each cell scored as it clears.
+    const bool alongRow = blast == SpecialKind::Horizontal;
+    const int length = alongRow ? kBoardColumns : kBoardRows;
+    for (int i = 0; i < length; ++i) {
+        ClearCell(alongRow ? i : column, alongRow ? row : i);
+        PlayState::score += Multiplier();
     }
 }

@@ -89,7 +89,7 @@ function(zirp_add_gtest target)
                         "SOURCES;LIBRARIES;DEFINITIONS;DEPENDS;GL_SUITES")
   _zirp_require_test_arguments("zirp_add_gtest(${target})" SOURCES)
   add_executable(${target} ${ARG_SOURCES} ${ZIRP_TEST_SUPPORT_DIR}/GlDeclarationCheck.cpp)
-  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} zirp_testing GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   # GoogleTest's assertions take most of an optimised build's time; the test's own
   # code needs no speed, while the game's libraries keep the build's optimisation.

@@ -16,12 +16,12 @@
 #include "kit/KGraphic.h"
 #include "kit/KScreen.h"
 #include "kit/KSystem.h"
-#include "play/PlayAssets.h"
-#include "play/PlayState.h"
-#include "shell/Prefs.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/RunMoves.h"
-#include "tests/support/TestFiles.h"
+#include "common/PlayAssets.h"
+#include "common/PlayState.h"
+#include "common/Prefs.h"
+#include "testing/TempFolder.h"
+#include "testing/RunMoves.h"
+#include "testing/TestFiles.h"
 
 namespace {
 

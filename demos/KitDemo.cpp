@@ -7,8 +7,8 @@
 #include "kit/KSystem.h"
 #include "kit/platform/Platform.h"
 #include "play/GlyphTables.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestFiles.h"
+#include "testing/TempFolder.h"
+#include "testing/TestFiles.h"
 
 #include <GL/gl.h>
 

@@ -14,7 +14,7 @@
 #include "kit/KSystem.h"
 #include "kit/platform/headless/Headless.h"
 #include "play/GlyphTables.h"
-#include "play/PlayLayout.h"
+#include "common/PlayLayout.h"
 #include "shell/MenuLayout.h"
 
 namespace {

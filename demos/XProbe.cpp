@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/support/XWindowSearch.h"
+#include "testing/XWindowSearch.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "kit/KSystem.h"
 #include "kit/platform/headless/Headless.h"
 #include "play/HighScores.h"
-#include "play/PlayState.h"
-#include "shell/MenuAssets.h"
-#include "shell/Prefs.h"
+#include "common/PlayState.h"
+#include "common/MenuAssets.h"
+#include "common/Prefs.h"
 
 namespace {
 KScreen* screen = nullptr;

@@ -11,8 +11,8 @@
 
 #include "kit/KSystem.h"
 #include "kit/platform/headless/Headless.h"
-#include "play/PlayState.h"
-#include "shell/Prefs.h"
+#include "common/PlayState.h"
+#include "common/Prefs.h"
 
 namespace {
 std::string folder;

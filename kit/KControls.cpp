@@ -2,7 +2,6 @@
 // positions of a US keyboard (USB HID usage codes).
 #include "kit/KControls.h"
 
-#include "kit/KScreen.h"
 #include "kit/platform/Platform.h"
 
 namespace {
@@ -33,10 +32,6 @@ static_assert(kKeyTable[KKey::Quote] == 52 && kKeyTable[KKey::A] == 4 && kKeyTab
 // Alt is one key to the game, whichever side of the space bar the player presses.
 constexpr int kRightAlt = 230;
 
-// A box may have taken the release of a press the window saw, so the window would
-// hold the button for ever; set from the box's end until the window lets go.
-bool heldButtonDoubted = false;
-
 }  // namespace
 
 void KControls::Attach() { Platform::ClearKeyboardState(); }
@@ -45,19 +40,7 @@ int KControls::GetMouseX() { return Platform::MouseX(); }
 
 int KControls::GetMouseY() { return Platform::MouseY(); }
 
-bool KControls::IsMouseButtonDown() {
-    if (!heldButtonDoubted) {
-        return Platform::MouseButtonDown();
-    }
-    const bool onDevice = Platform::MouseButtonDownOnDevice();
-    const bool seen = Platform::MouseButtonDown();
-    if (!seen) {
-        heldButtonDoubted = false;
-    }
-    return seen && onDevice;
-}
-
-void KControls::ResynchroniseAfterModal() { heldButtonDoubted = true; }
+bool KControls::IsMouseButtonDown() { return Platform::MouseButtonHeld(); }
 
 bool KControls::IsKeyDown(uint8_t keyCode) {
     if (keyCode >= KKey::kCount) {
@@ -68,7 +51,7 @@ bool KControls::IsKeyDown(uint8_t keyCode) {
 
 void KControls::WaitKeyRelease(uint8_t keyCode) {
     // A close request must not leave the game stuck behind a held key.
-    while (IsKeyDown(keyCode) && !KScreen::IsQuitRequested()) {
+    while (IsKeyDown(keyCode) && !Platform::IsQuitRequested()) {
         Platform::SpinPause();
     }
 }

@@ -90,13 +90,10 @@ public:
     static void Attach();    // forgets held keys; called when the window opens
     static int GetMouseX();  // frame coordinates, unclamped
     static int GetMouseY();
-    static bool IsMouseButtonDown();              // left button held now
+    static bool IsMouseButtonDown();              // left button held now (after a box, also on the device)
     static bool IsKeyDown(uint8_t keyCode);       // codes above 92 are never held
     static void WaitKeyRelease(uint8_t keyCode);  // returns when released or quit is requested
     static void ShowMouseCursor();                // one call always shows the system cursor
     static void HideMouseCursor();                // one call always hides it
     static int PlatformKeyOf(uint8_t keyCode);    // the key table's platform code, -1 above 92
-    // After a modal box, which had the mouse to itself: until the window next sees
-    // the button up, it counts as held only while the device holds it too.
-    static void ResynchroniseAfterModal();
 };

@@ -14,7 +14,6 @@
 #include "kit/platform/Platform.h"
 
 namespace {
-bool quitRequested = false;
 // Precise-clock time of the last present; only unsigned differences are taken.
 uint32_t lastPresentMs = 0;
 bool presentedOnce = false;
@@ -49,7 +48,7 @@ void WaitFrameInterval(uint32_t sinceMs) {
 }  // namespace
 
 KScreen::KScreen() {
-    quitRequested = false;
+    Platform::ClearQuitRequest();
     lastPresentMs = 0;
     presentedOnce = false;
     KSystem::InitPreciseTimer();
@@ -58,7 +57,7 @@ KScreen::KScreen() {
 KScreen::~KScreen() {
     KFrameRecorder::Forget();
     Platform::CloseWindow();
-    quitRequested = true;
+    Platform::RequestQuit();
 }
 
 void KScreen::SetWindowScale(int scale) { Platform::SetWindowScale(scale); }
@@ -105,22 +104,22 @@ void KScreen::Flip(bool waitWhileInactive) {
     lastPresentMs = KSystem::GetPreciseMilliseconds();
     presentedOnce = true;
 
-    if (waitWhileInactive && !quitRequested && !Platform::HasFocus()) {
+    if (waitWhileInactive && !Platform::IsQuitRequested() && !Platform::HasFocus()) {
         // The game holds still while another window is in front; a close from the
         // task bar or a lost window must still end it.
         if (Platform::WaitUntilActive() || !Platform::IsWindowOpen()) {
-            quitRequested = true;
+            Platform::RequestQuit();
         }
     }
 }
 
-bool KScreen::IsQuitRequested() { return quitRequested; }
+bool KScreen::IsQuitRequested() { return Platform::IsQuitRequested(); }
 
-void KScreen::RequestQuit() { quitRequested = true; }
+void KScreen::RequestQuit() { Platform::RequestQuit(); }
 
 void KScreen::ProcessMessages() {
     if (Platform::PumpOneEvent() == Platform::PumpResult::Quit) {
-        quitRequested = true;
+        Platform::RequestQuit();
     }
 }
 

@@ -11,7 +11,6 @@
 #include <string>
 #include <system_error>
 
-#include "kit/KControls.h"
 #include "kit/platform/Platform.h"
 
 // The installed data folder as seen from the installed program's folder; the build
@@ -129,10 +128,7 @@ const char* KSystem::MakeStartFolderPath(const char* name) {
     return userPathResult;
 }
 
-void KSystem::ErrorBox(const char* caption, const char* text) {
-    Platform::ShowMessageBox(caption, text);
-    KControls::ResynchroniseAfterModal();
-}
+void KSystem::ErrorBox(const char* caption, const char* text) { Platform::ShowMessageBox(caption, text); }
 
 uint32_t KSystem::GetMilliseconds() { return Platform::Ticks(); }
 
@@ -148,3 +144,9 @@ uint32_t KSystem::GetPreciseMilliseconds() {
 }
 
 bool KSystem::OpenLink(const char* target) { return target != nullptr && Platform::OpenWithDefaultHandler(target); }
+
+void KSystem::KeepWrittenFiles() { Platform::KeepWrittenFiles(); }
+
+void KSystem::OnLeave(void (*saveAll)()) { Platform::OnLeave(saveAll); }
+
+void KSystem::ShowEnded() { Platform::ShowEnded(); }

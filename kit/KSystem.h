@@ -1,5 +1,6 @@
 // Small services from the platform: where the game's files live, error boxes,
-// two millisecond clocks and opening links.
+// two millisecond clocks, opening links, and keeping the player's files and saying
+// goodbye where the platform outlives the program.
 #pragma once
 
 #include <cstdint>
@@ -29,4 +30,13 @@ public:
     static uint32_t GetPreciseMilliseconds();  // counter x 1000 / frequency, mod 2^32
     // Default handler, no shell; false when no handler could open it.
     static bool OpenLink(const char* target);
+    // Makes the player's files written so far outlast the program where the
+    // platform's storage has to be told; elsewhere nothing.
+    static void KeepWrittenFiles();
+    // saveAll runs when the program is being left without a quit request (its
+    // surface closed or reloaded under it); where that cannot happen, never.
+    static void OnLeave(void (*saveAll)());
+    // Tells the player the game has ended where its surface stays on show after it;
+    // elsewhere nothing.
+    static void ShowEnded();
 };

@@ -5,8 +5,8 @@
 #include "kit/KBitmapFont.h"
 #include "kit/KSystem.h"
 #include "play/Play.h"
-#include "play/PlayAssets.h"
-#include "play/PlayLayout.h"
+#include "common/PlayAssets.h"
+#include "common/PlayLayout.h"
 
 namespace {
 constexpr int32_t kStepMs = 1000;

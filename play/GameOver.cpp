@@ -7,10 +7,10 @@
 #include "kit/KGraphic.h"
 #include "play/HighScores.h"
 #include "play/Play.h"
-#include "play/PlayAssets.h"
-#include "play/PlayLayout.h"
-#include "shell/MenuAssets.h"
-#include "shell/ScreenSize.h"
+#include "common/PlayAssets.h"
+#include "common/PlayLayout.h"
+#include "common/MenuAssets.h"
+#include "common/ScreenSize.h"
 
 char pendingName[kNameMaxChars + 1] = {};
 int32_t nameCursor = 0;

@@ -3,7 +3,7 @@
 
 #include "kit/KBitmapFont.h"
 #include "play/HighScores.h"
-#include "shell/MenuAssets.h"
+#include "common/MenuAssets.h"
 
 namespace {
 struct ScoreRow {

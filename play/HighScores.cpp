@@ -8,8 +8,8 @@
 
 #include "kit/FileAccess.h"
 #include "kit/KSystem.h"
-#include "shell/GameFiles.h"
-#include "shell/Prefs.h"
+#include "common/GameFiles.h"
+#include "common/Prefs.h"
 
 namespace {
 

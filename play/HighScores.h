@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "play/PlayState.h"
-#include "shell/Prefs.h"
+#include "common/PlayState.h"
+#include "common/Prefs.h"
 
 constexpr int kHighScoreNameBytes = 32;                                 // zero-terminated when there is room
 constexpr int kHighScoreEntryBytes = 36;                                // name, then a little-endian 32-bit score

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "play/PlayState.h"
+#include "common/PlayState.h"
 
 constexpr int kNameMaxChars = 19;  // the name entry keeps at most 19 characters
 

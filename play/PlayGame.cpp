@@ -6,16 +6,16 @@
 #include "kit/KGraphic.h"
 #include "kit/KScreen.h"
 #include "kit/KSystem.h"
-#include "play/Banner.h"
+#include "common/Banner.h"
 #include "play/GlyphTables.h"
 #include "play/HighScores.h"
 #include "play/Play.h"
-#include "play/PlayAssets.h"
-#include "play/PlayLayout.h"
-#include "shell/DataFiles.h"
-#include "shell/GameFiles.h"
-#include "shell/MouseCursor.h"
-#include "shell/Transition.h"
+#include "common/PlayAssets.h"
+#include "common/PlayLayout.h"
+#include "common/DataFiles.h"
+#include "common/GameFiles.h"
+#include "common/MouseCursor.h"
+#include "common/Transition.h"
 
 namespace {
 constexpr float kOverlayFadePerFrame = 0.02f;

@@ -4,8 +4,8 @@
 #include "kit/KBitmapFont.h"
 #include "kit/KGraphic.h"
 #include "play/Play.h"
-#include "play/PlayAssets.h"
-#include "play/PlayLayout.h"
+#include "common/PlayAssets.h"
+#include "common/PlayLayout.h"
 
 void DrawScore() {
     if (!PlayAssets::scoreFont) return;

@@ -32,7 +32,7 @@ test_packages=(
   xvfb xauth xdotool x11-utils imagemagick
   clang libclang-rt-14-dev
   desktop-file-utils appstream
-  bc
+  bc python3
 )
 # The Debian package: dpkg-shlibdeps finds its dependencies, lintian checks it.
 package_packages=(dpkg-dev file lintian)

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "kit/KRect.h"
-#include "shell/ScreenSize.h"
+#include "common/ScreenSize.h"
 
 enum class MenuPage : int32_t { Setup = 0, Panel = 1, Options = 2, Scores = 3, Credits = 4, Quitting = 5 };
 enum class MenuResult : int32_t {

@@ -7,11 +7,11 @@
 #include "kit/KScreen.h"
 #include "kit/KSystem.h"
 #include "play/HighScores.h"
-#include "play/PlayState.h"
+#include "common/PlayState.h"
 #include "shell/Links.h"
-#include "shell/MenuAssets.h"
+#include "common/MenuAssets.h"
 #include "shell/MenuLayout.h"
-#include "shell/Prefs.h"
+#include "common/Prefs.h"
 
 namespace {
 constexpr int kSliderUnset = -1;

@@ -3,7 +3,7 @@
 
 #include "shell/MainMenu.h"
 #include "shell/MenuPages.h"
-#include "shell/Prefs.h"
+#include "common/Prefs.h"
 #include "shell/StartupDialog.h"
 
 // Asks the start-up question, opens the display, loads everything, runs the menu

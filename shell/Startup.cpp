@@ -6,13 +6,13 @@
 #include "kit/KScreen.h"
 #include "kit/KSystem.h"
 #include "play/HighScores.h"
-#include "shell/DataFiles.h"
-#include "shell/GameFiles.h"
-#include "shell/MenuAssets.h"
-#include "shell/MouseCursor.h"
-#include "shell/ScreenSize.h"
+#include "common/DataFiles.h"
+#include "common/GameFiles.h"
+#include "common/MenuAssets.h"
+#include "common/MouseCursor.h"
+#include "common/ScreenSize.h"
 #include "shell/Shell.h"
-#include "shell/SoundSet.h"
+#include "common/SoundSet.h"
 
 namespace {
 constexpr int kScreenBitsPerPixel = 16;

@@ -6,11 +6,11 @@
 #include "kit/KDialog.h"
 #include "kit/KScreen.h"
 #include "kit/KSystem.h"
-#include "shell/DataFiles.h"
+#include "common/DataFiles.h"
 #include "shell/DialogLayout.h"
 #include "shell/Links.h"
-#include "shell/Prefs.h"
-#include "shell/ScreenSize.h"
+#include "common/Prefs.h"
+#include "common/ScreenSize.h"
 
 void OpenHelpPage() {
     const std::string page = KSystem::MakePath("data\\help\\index.html");

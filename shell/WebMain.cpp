@@ -1,7 +1,7 @@
 // The game's entry in a browser page. The same run as on the desktop; the page
 // keeps what the game wrote when a game ends with a place and when it is left.
 #include "kit/KLogger.h"
-#include "kit/platform/web/WebPlatform.h"
+#include "kit/KSystem.h"
 #include "play/HighScores.h"
 #include "shell/Shell.h"
 
@@ -10,15 +10,15 @@ KLogger logger(false);
 
 void SaveAndKeep() {
     SaveSettingsAndScores();
-    WebPlatform::KeepWrittenFiles();
+    KSystem::KeepWrittenFiles();
 }
 }  // namespace
 
 int main() {
-    WebPlatform::OnPageHide(SaveAndKeep);
+    KSystem::OnLeave(SaveAndKeep);
     onPlaceWon = SaveAndKeep;
     RunZirp();
-    WebPlatform::KeepWrittenFiles();
-    WebPlatform::ShowEndedCard();
+    KSystem::KeepWrittenFiles();
+    KSystem::ShowEnded();
     return 0;
 }

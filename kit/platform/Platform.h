@@ -1,6 +1,8 @@
 // The one door between the kit and the machine: window, frame, events, input,
-// clocks, services, audio and BMP decoding. Two implementations exist: the SDL2
-// one the game runs on (platform/sdl) and a headless twin for tests (platform/headless).
+// clocks, services, audio, BMP decoding and the start-up dialog. Four implementations
+// exist: SDL2 on Linux (platform/sdl), Win32 (platform/win32), the browser's page
+// (platform/web) and a headless twin for tests (platform/headless). What is the same
+// on all of them is written once (platform/shared/ProgramLife.cpp).
 #pragma once
 
 #include <cstdint>
@@ -100,8 +102,9 @@ void SpinPause();  // one turn of a busy wait
 
 // --- Services -----------------------------------------------------------------------
 
-// Modal box with an OK button, owned by the window when there is one.
-void ShowMessageBox(const char* caption, const char* text);
+// Modal box with an OK button, owned by the window when there is one. The kit
+// shows its boxes through ShowMessageBox below.
+void ShowModalMessageBox(const char* caption, const char* text);
 // Opens a link or document with the desktop's default handler, without a shell;
 // false when there is no handler or it said it failed.
 bool OpenWithDefaultHandler(const char* target);
@@ -117,6 +120,31 @@ inline constexpr char kPathSeparator = '\\';
 #else
 inline constexpr char kPathSeparator = '/';
 #endif
+
+// Makes the files the game wrote so far outlast the program where its storage has
+// to be told (the page's); elsewhere nothing.
+void KeepWrittenFiles();
+// saveAll is called when the program is being left without a quit request (the
+// page closed, reloaded or navigated away); elsewhere never.
+void OnLeave(void (*saveAll)());
+// Tells the player the game has ended where its surface stays on show (the page's
+// closing card, how to play again); elsewhere nothing.
+void ShowEnded();
+
+// --- The program's life, the same on every platform ---------------------------------
+
+// The process-wide quit flag every loop of the game polls: set by a close request,
+// a lost window or the game itself, and cleared only for a new display.
+void RequestQuit();
+bool IsQuitRequested();
+void ClearQuitRequest();
+// ShowModalMessageBox, after which the held button is doubted: the box, being a
+// window of its own, may have taken the release of a press the game's window saw,
+// which would then hold the button for ever.
+void ShowMessageBox(const char* caption, const char* text);
+// The left button as the game takes it: MouseButtonDown, and after a message box
+// only while the device holds it too, until the window lets go.
+bool MouseButtonHeld();
 
 // --- Audio --------------------------------------------------------------------------
 

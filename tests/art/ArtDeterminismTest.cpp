@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/art/ArtFiles.h"
-#include "tests/support/TempFolder.h"
+#include "testing/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace arttest;

@@ -12,7 +12,7 @@
 #include "kit/KSample.h"
 #include "kit/KScreen.h"
 #include "kit/platform/headless/Headless.h"
-#include "shell/DataFiles.h"
+#include "common/DataFiles.h"
 #include "tests/art/ArtFiles.h"
 
 using namespace arttest;

@@ -13,7 +13,7 @@
 #include "board/ButtonBarLayout.h"
 #include "board/OverlayLayout.h"
 #include "play/GlyphTables.h"
-#include "play/PlayLayout.h"
+#include "common/PlayLayout.h"
 #include "shell/DialogLayout.h"
 #include "shell/MenuLayout.h"
 #include "tests/art/ArtFiles.h"

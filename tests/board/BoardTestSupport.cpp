@@ -1,54 +1,28 @@
-// A headless display and a sound set of tiny wave files for the board's tests.
+// The board's tests on the headless platform: a silent sound set, boards written as
+// text, and the play loop's order of operations.
 #include "tests/board/BoardTestSupport.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <memory>
 
 #include "board/Random.h"
-#include "kit/KControls.h"
-#include "kit/KGraphic.h"
-#include "kit/KScreen.h"
 #include "kit/KSystem.h"
-#include "play/PlayState.h"
-#include "shell/Prefs.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestFiles.h"
+#include "common/PlayState.h"
+#include "common/Prefs.h"
 
 namespace boardtest {
 namespace {
 
-// The display and the sound set live for the whole test program; sounds play
-// from a folder of our own, never from the shared bin/.
+// The sound set lives for the whole test program: silent, with no files behind it,
+// its plays recorded by the headless platform. The rules need no display.
 class BoardEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        folder_ = std::make_unique<testfiles::TempFolder>("board");
-        const std::filesystem::path& program = folder_->Path();
-        std::filesystem::create_directories(program / "data" / "audio");
-        for (int i = 0; i < kSoundCount; ++i) {
-            std::string name = SoundFileName(static_cast<SoundId>(i));
-            name = name.substr(name.rfind('\\') + 1);
-            testfiles::WriteWav((program / "data" / "audio" / name).string());
-        }
-        Headless::SetProgramFolder(program.string());
-        screen_ = new KScreen();
-        screen_->CreateGameWindow(640, 480, 16, true, "Zirp");
+        Headless::SetSamplesWithoutFiles(true);
         KSystem::FindProgramFolder();
         LoadSoundSet();
     }
-    void TearDown() override {
-        FreeSoundSet();
-        delete screen_;
-        screen_ = nullptr;
-        folder_.reset();
-    }
-
-private:
-    std::unique_ptr<testfiles::TempFolder> folder_;
-    KScreen* screen_ = nullptr;
+    void TearDown() override { FreeSoundSet(); }
 };
 
 [[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new BoardEnvironment);

@@ -1,6 +1,6 @@
-// Shared by the board's tests: a headless display and sound set for the whole
-// program, boards written as 8 strings of 12 characters, and the play loop's
-// order of operations.
+// Shared by the board's tests: a silent sound set for the whole program on the
+// headless platform (no display: the drawing's tests open their own), boards
+// written as 8 strings of 12 characters, and the play loop's order of operations.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include "board/Board.h"
 #include "board/BoardLocal.h"
 #include "kit/platform/headless/Headless.h"
-#include "shell/SoundSet.h"
+#include "common/SoundSet.h"
 
 namespace boardtest {
 

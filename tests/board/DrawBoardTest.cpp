@@ -3,12 +3,14 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "kit/KGraphic.h"
-#include "play/PlayAssets.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestFiles.h"
+#include "kit/KScreen.h"
+#include "common/PlayAssets.h"
+#include "testing/TempFolder.h"
+#include "testing/TestFiles.h"
 
 namespace boardtest {
 namespace {
@@ -20,6 +22,21 @@ constexpr Rgb kFrameGreen{0, 255, 0};
 constexpr Rgb kLitYellow{255, 255, 0};
 constexpr int kGemSide = 40;
 constexpr int kOverlaySide = 10;
+
+// The drawing goes to the offscreen display, open for the whole program.
+class DisplayEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        screen_ = std::make_unique<KScreen>();
+        screen_->CreateGameWindow(640, 480, 16, true, "Zirp");
+    }
+    void TearDown() override { screen_.reset(); }
+
+private:
+    std::unique_ptr<KScreen> screen_;
+};
+
+[[maybe_unused]] ::testing::Environment* const display = ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
 
 // The test's pictures, in a folder removed when the test program ends.
 const testfiles::TempFolder& PictureFolder() {

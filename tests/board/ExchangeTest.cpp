@@ -1,7 +1,7 @@
 // The player's exchange through scripted presses, frame by frame.
 #include "tests/board/BoardTestSupport.h"
 
-#include "play/PlayState.h"
+#include "common/PlayState.h"
 
 namespace boardtest {
 namespace {

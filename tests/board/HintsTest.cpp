@@ -4,9 +4,9 @@
 #include <random>
 
 #include "board/Random.h"
-#include "play/Banner.h"
-#include "play/PlayState.h"
-#include "shell/Prefs.h"
+#include "common/Banner.h"
+#include "common/PlayState.h"
+#include "common/Prefs.h"
 
 namespace boardtest {
 namespace {

@@ -4,8 +4,8 @@
 #include <set>
 
 #include "board/Random.h"
-#include "play/PlayState.h"
-#include "shell/Prefs.h"
+#include "common/PlayState.h"
+#include "common/Prefs.h"
 
 namespace boardtest {
 namespace {

@@ -6,8 +6,8 @@
 #include <random>
 
 #include "board/Random.h"
-#include "play/PlayState.h"
-#include "shell/Prefs.h"
+#include "common/PlayState.h"
+#include "common/Prefs.h"
 
 namespace boardtest {
 namespace {

@@ -3,7 +3,7 @@
 #include "tests/board/BoardTestSupport.h"
 
 #include "kit/KScreen.h"
-#include "play/PlayState.h"
+#include "common/PlayState.h"
 
 namespace boardtest {
 namespace {

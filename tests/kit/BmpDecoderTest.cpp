@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/BmpDecoder.h"
-#include "tests/support/TestFiles.h"
+#include "testing/TestFiles.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "kit/KGraphic.h"
 #include "kit/KScreen.h"
 #include "kit/platform/headless/Headless.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestFiles.h"
+#include "testing/TempFolder.h"
+#include "testing/TestFiles.h"
 
 namespace kittest {
 

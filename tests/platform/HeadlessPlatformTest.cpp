@@ -2,8 +2,8 @@
 // inactive, recorded audio and the frame it reads back.
 #include "kit/platform/Platform.h"
 #include "kit/platform/headless/Headless.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestFiles.h"
+#include "testing/TempFolder.h"
+#include "testing/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <GL/gl.h>
@@ -190,6 +190,25 @@ TEST_F(HeadlessAudioTest, UnloadableSamplesGiveNoHandleAndPlayNothing) {
     Headless::SetAudioOpenFails(true);
     EXPECT_FALSE(Platform::AudioOpen(44100));
     EXPECT_FALSE(Headless::IsAudioOpen());
+}
+
+// The silent sound set of the rules' tests: no file is read, every play is recorded,
+// and the output must still be open; a reset asks for files again.
+TEST_F(HeadlessAudioTest, SamplesWithoutFilesLoadFromTheirPathAlone) {
+    Headless::SetSamplesWithoutFiles(true);
+    int missing = Platform::SampleLoad(Path("missing.wav").c_str(), false);
+    ASSERT_NE(missing, 0);
+    const int channel = Platform::SamplePlay(missing);
+    EXPECT_TRUE(Platform::ChannelIsPlaying(channel));
+    ASSERT_EQ(Headless::PlayedSounds().size(), 1u);
+    EXPECT_EQ(Headless::PlayedSounds()[0].path, Path("missing.wav"));
+    Platform::SampleFree(missing);
+
+    Platform::AudioClose();
+    EXPECT_EQ(Platform::SampleLoad(Path("missing.wav").c_str(), false), 0);
+    ASSERT_TRUE(Platform::AudioOpen(44100));
+    Headless::Reset();
+    EXPECT_EQ(Platform::SampleLoad(Path("missing.wav").c_str(), false), 0);
 }
 
 TEST_F(HeadlessWindowTest, FrameReadsBackExactlyWithOpaqueDestination) {

@@ -3,8 +3,8 @@
 // what it plays.
 #include "kit/platform/Platform.h"
 #include "kit/platform/sdl/SdlAudio.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestFiles.h"
+#include "testing/TempFolder.h"
+#include "testing/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <SDL.h>
@@ -13,7 +13,7 @@
 #include <X11/Xutil.h>
 
 #include "tests/support/FramePattern.h"
-#include "tests/support/XWindowSearch.h"  // after gtest: Xlib defines None
+#include "testing/XWindowSearch.h"  // after gtest: Xlib defines None
 
 #include <algorithm>
 #include <chrono>

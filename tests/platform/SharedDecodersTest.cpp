@@ -4,7 +4,7 @@
 #include "kit/platform/Platform.h"
 #include "kit/platform/shared/BmpFile.h"
 #include "kit/platform/shared/WavFile.h"
-#include "tests/support/TestFiles.h"
+#include "testing/TestFiles.h"
 
 #include <gtest/gtest.h>
 

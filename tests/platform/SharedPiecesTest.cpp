@@ -1,9 +1,10 @@
-// Pieces both platforms share: BMP decoding, the letterbox of the scaled frame and
-// the window's scale, the per-user folder, and the link launcher.
+// Pieces the platforms share: BMP decoding, the letterbox of the scaled frame, the
+// pointer's place on the frame and the window's scale, the per-user folder, and the link launcher.
 #include "kit/platform/Platform.h"
+#include "kit/platform/shared/FrameMapping.h"
 #include "kit/platform/sdl/SdlShared.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestFiles.h"
+#include "testing/TempFolder.h"
+#include "testing/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,62 @@ TEST(FitFrame, KeepsTheAspectWithCentredBars) {
         EXPECT_EQ(box.width, c.expected.width) << c.windowWidth << "x" << c.windowHeight;
         EXPECT_EQ(box.height, c.expected.height) << c.windowWidth << "x" << c.windowHeight;
     }
+}
+
+// The pointer through the letterbox: the bars and the outside map beyond the frame,
+// rounding down on both sides of it.
+TEST(FitFrame, WindowPointsMapBackToFramePixels) {
+    struct Case {
+        int windowWidth, windowHeight, x, y, frameX, frameY;
+    } cases[] = {
+        {640, 480, 0, 0, 0, 0},
+        {640, 480, 639, 479, 639, 479},
+        {1280, 960, 1, 1, 0, 0},
+        {1280, 960, 1279, 959, 639, 479},  // twice the size
+        {1920, 1080, 240, 0, 0, 0},
+        {1920, 1080, 239, 1079, -1, 479},   // the left bar
+        {1920, 1080, 1680, 540, 640, 240},  // the right bar
+        {640, 480, -1, -3, -1, -3},
+        {1280, 960, -1, -2, -1, -1},   // left of and above the window
+        {1281, 960, 1280, 0, 640, 0},  // the odd pixel's bar
+    };
+    for (const Case& c : cases) {
+        int x = c.x, y = c.y;
+        SdlShared::WindowToFrame(640, 480, c.windowWidth, c.windowHeight, x, y);
+        EXPECT_EQ(x, c.frameX) << c.windowWidth << "x" << c.windowHeight << " at " << c.x << "," << c.y;
+        EXPECT_EQ(y, c.frameY) << c.windowWidth << "x" << c.windowHeight << " at " << c.x << "," << c.y;
+    }
+    // A window with no room for the frame leaves the point as it was.
+    int x = 5, y = 7;
+    SdlShared::WindowToFrame(640, 480, 0, 0, x, y);
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(y, 7);
+}
+
+// The page's canvas is placed and sized in fractions of a CSS pixel.
+TEST(FitFrame, CanvasPointsInFractionsMapToFramePixels) {
+    struct Case {
+        double x, y, left, top, width, height;
+        int frameX, frameY;
+    } cases[] = {
+        {10.5, 20.25, 10.5, 20.25, 960, 720, 0, 0},   // the canvas's corner
+        {11.99, 21.74, 10.5, 20.25, 960, 720, 0, 0},  // still under the first frame pixel at 1.5x
+        {12.0, 21.75, 10.5, 20.25, 960, 720, 1, 1},
+        {10.4, 20.0, 10.5, 20.25, 960, 720, -1, -1},  // just outside, above and to the left
+        {970.4, 740.2, 10.5, 20.25, 960, 720, 639, 479},
+        {970.5, 740.25, 10.5, 20.25, 960, 720, 640, 480},  // just past the far edges
+        {100, 100, 0, 0, 320, 240, 200, 200},              // shown at half size
+    };
+    for (const Case& c : cases) {
+        int x = -99, y = -99;
+        EXPECT_TRUE(FrameMapping::WindowPointToFrame(c.x, c.y, c.left, c.top, c.width, c.height, 640, 480, x, y));
+        EXPECT_EQ(x, c.frameX) << c.x << "," << c.y;
+        EXPECT_EQ(y, c.frameY) << c.x << "," << c.y;
+    }
+    int x = 3, y = 4;
+    EXPECT_FALSE(FrameMapping::WindowPointToFrame(1, 1, 0, 0, 0, 240, 640, 480, x, y));
+    EXPECT_EQ(x, 3);
+    EXPECT_EQ(y, 4);
 }
 
 TEST(WindowScale, LargestWholeMultipleWithinNinetyPercentOnceTheDesktopHoldsTwice) {

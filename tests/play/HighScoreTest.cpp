@@ -11,7 +11,7 @@
 
 #include "PlayTestSupport.h"
 #include "play/HighScores.h"
-#include "shell/Prefs.h"
+#include "common/Prefs.h"
 
 namespace {
 std::vector<uint8_t> ReadBytes(const std::string& path) {

@@ -9,16 +9,16 @@
 #include "kit/KControls.h"
 #include "kit/KGraphic.h"
 #include "kit/KScreen.h"
-#include "play/Banner.h"
+#include "common/Banner.h"
 #include "play/GlyphTables.h"
 #include "play/HighScores.h"
 #include "play/Play.h"
-#include "play/PlayAssets.h"
-#include "play/PlayLayout.h"
-#include "shell/MenuAssets.h"
-#include "shell/MouseCursor.h"
-#include "shell/Prefs.h"
-#include "shell/Transition.h"
+#include "common/PlayAssets.h"
+#include "common/PlayLayout.h"
+#include "common/MenuAssets.h"
+#include "common/MouseCursor.h"
+#include "common/Prefs.h"
+#include "common/Transition.h"
 
 namespace {
 constexpr Headless::Rgb kBlack = {0, 0, 0};

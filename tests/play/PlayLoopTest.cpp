@@ -7,7 +7,7 @@
 #include "board/ButtonBarLayout.h"
 #include "kit/KControls.h"
 #include "kit/KScreen.h"
-#include "play/Banner.h"
+#include "common/Banner.h"
 #include "play/HighScores.h"
 #include "play/Play.h"
 

@@ -13,12 +13,12 @@
 #include "play/GlyphTables.h"
 #include "play/HighScores.h"
 #include "play/Play.h"
-#include "play/PlayAssets.h"
-#include "shell/MenuAssets.h"
-#include "shell/MouseCursor.h"
-#include "shell/Prefs.h"
-#include "shell/SoundSet.h"
-#include "tests/support/TestFiles.h"
+#include "common/PlayAssets.h"
+#include "common/MenuAssets.h"
+#include "common/MouseCursor.h"
+#include "common/Prefs.h"
+#include "common/SoundSet.h"
+#include "testing/TestFiles.h"
 
 namespace fs = std::filesystem;
 

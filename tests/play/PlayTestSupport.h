@@ -13,9 +13,9 @@
 
 #include "kit/KRect.h"
 #include "kit/platform/headless/Headless.h"
-#include "play/PlayState.h"
+#include "common/PlayState.h"
 #include "tests/support/KitKeys.h"
-#include "tests/support/TempFolder.h"
+#include "testing/TempFolder.h"
 
 class KScreen;
 

@@ -14,7 +14,7 @@
 #include "kit/KControls.h"
 #include "kit/platform/headless/Headless.h"
 #include "play/HighScores.h"
-#include "shell/Prefs.h"
+#include "common/Prefs.h"
 #include "shell/Shell.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/KitKeys.h"

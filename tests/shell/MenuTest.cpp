@@ -4,9 +4,9 @@
 #include "kit/KScreen.h"
 #include "kit/platform/headless/Headless.h"
 #include "play/HighScores.h"
-#include "shell/MenuAssets.h"
+#include "common/MenuAssets.h"
 #include "shell/Shell.h"
-#include "shell/SoundSet.h"
+#include "common/SoundSet.h"
 #include "tests/shell/ShellTestSupport.h"
 
 #include <cstring>

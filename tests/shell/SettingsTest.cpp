@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "shell/Prefs.h"
+#include "common/Prefs.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace shelltest {

@@ -9,9 +9,9 @@
 #include "kit/platform/headless/Headless.h"
 #include "play/HighScores.h"
 #include "shell/MenuLayout.h"
-#include "shell/MouseCursor.h"
+#include "common/MouseCursor.h"
 #include "shell/Shell.h"
-#include "tests/support/TestFiles.h"
+#include "testing/TestFiles.h"
 
 namespace shelltest {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TempFolder.h"
+#include "testing/TempFolder.h"
 
 namespace shelltest {
 

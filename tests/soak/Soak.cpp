@@ -20,9 +20,9 @@
 #include "kit/KScreen.h"
 #include "kit/platform/headless/Headless.h"
 #include "play/Play.h"
-#include "play/PlayState.h"
-#include "shell/Prefs.h"
-#include "tests/support/RunMoves.h"
+#include "common/PlayState.h"
+#include "common/Prefs.h"
+#include "testing/RunMoves.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "kit/KScreen.h"
 #include "kit/platform/headless/Headless.h"
 #include "shell/Shell.h"
-#include "tests/support/TempFolder.h"
+#include "testing/TempFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "shell/DataFiles.h"
+#include "common/DataFiles.h"
 #include "tools/artgen/Art.h"
 #include "tools/artgen/Files.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "shell/MenuLayout.h"
-#include "shell/ScreenSize.h"
+#include "common/ScreenSize.h"
 #include "tools/artgen/Art.h"
 #include "tools/artgen/Theme.h"
 

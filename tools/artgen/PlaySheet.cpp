@@ -5,8 +5,8 @@
 
 #include "board/Board.h"
 #include "board/ButtonBarLayout.h"
-#include "play/PlayLayout.h"
-#include "shell/ScreenSize.h"
+#include "common/PlayLayout.h"
+#include "common/ScreenSize.h"
 #include "tools/artgen/Art.h"
 #include "tools/artgen/Theme.h"
 

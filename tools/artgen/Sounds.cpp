@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/SoundSet.h"
+#include "common/SoundSet.h"
 #include "tools/artgen/Art.h"
 #include "tools/artgen/Files.h"
 

@@ -97,6 +97,9 @@ int AudioOpenCount();  // times the output was opened since Reset
 void SetAudioOpenFails(bool fails);
 // How long a sample plays, in virtual milliseconds (default 200).
 void SetSampleDurationMs(uint32_t milliseconds);
+// Samples load from their path alone, with no file read: a silent sound set whose
+// plays are still recorded, for tests of the rules.
+void SetSamplesWithoutFiles(bool withoutFiles);
 
 // The program folder the platform reports (default: the executable's folder).
 void SetProgramFolder(const std::string& folder);

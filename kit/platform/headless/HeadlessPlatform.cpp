@@ -68,6 +68,7 @@ struct Machine {
     int audioOpenCount = 0;
     bool audioOpenFails = false;
     uint32_t sampleDurationMs = kDefaultSampleDurationMs;
+    bool samplesWithoutFiles = false;
     std::string programFolder;   // empty: the executable's own
     std::string userDataFolder;  // empty: this process's own
     bool linksFail = false;
@@ -266,7 +267,7 @@ void SleepMilliseconds(uint32_t milliseconds) { machine.clockUs += uint64_t(mill
 void SleepUntilCounter(uint64_t counter) { machine.clockUs = std::max(machine.clockUs, counter); }
 void SpinPause() { machine.clockUs += kSpinTurnUs; }
 
-void ShowMessageBox(const char* caption, const char* text) {
+void ShowModalMessageBox(const char* caption, const char* text) {
     machine.messageBoxes.push_back({caption ? caption : "", text ? text : ""});
     if (machine.messageBoxHook) {
         machine.messageBoxUp = true;
@@ -274,6 +275,11 @@ void ShowMessageBox(const char* caption, const char* text) {
         machine.messageBoxUp = false;
     }
 }
+
+// Files are on disk as soon as they are written; no surface outlives the game.
+void KeepWrittenFiles() {}
+void OnLeave(void (*)()) {}
+void ShowEnded() {}
 
 bool OpenWithDefaultHandler(const char* target) {
     machine.openedLinks.push_back(target ? target : "");
@@ -306,11 +312,13 @@ void AudioClose() {
 int SampleLoad(const char* path, bool looped) {
     if (!devices.audioOpen || !path) return 0;
     // Decoded for real, so a missing or broken file fails as it would for the player.
-    SDL_AudioSpec spec;
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(path, &spec, &buffer, &length)) return 0;
-    SDL_FreeWAV(buffer);
+    if (!machine.samplesWithoutFiles) {
+        SDL_AudioSpec spec;
+        Uint8* buffer = nullptr;
+        Uint32 length = 0;
+        if (!SDL_LoadWAV(path, &spec, &buffer, &length)) return 0;
+        SDL_FreeWAV(buffer);
+    }
 
     size_t channel = 0;
     while (channel < devices.channels.size() && devices.channels[channel].sample != 0) ++channel;
@@ -447,6 +455,7 @@ bool IsAudioOpen() { return devices.audioOpen; }
 int AudioOpenCount() { return machine.audioOpenCount; }
 void SetAudioOpenFails(bool fails) { machine.audioOpenFails = fails; }
 void SetSampleDurationMs(uint32_t milliseconds) { machine.sampleDurationMs = milliseconds; }
+void SetSamplesWithoutFiles(bool withoutFiles) { machine.samplesWithoutFiles = withoutFiles; }
 
 void SetProgramFolder(const std::string& folder) { machine.programFolder = folder; }
 void SetUserDataHome(const std::string& folder) { machine.userDataFolder = folder; }

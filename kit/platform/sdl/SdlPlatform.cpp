@@ -150,8 +150,6 @@ void ChooseWindowCopy() {
     display.x11Window = info.info.x11.window;
 }
 
-int FloorDiv(int64_t a, int64_t b) { return static_cast<int>(a >= 0 ? a / b : -((-a + b - 1) / b)); }
-
 // Input and event polls come many to a frame and from busy waits; each pump asks the
 // X server for news, so polls less than this apart share one pump.
 constexpr Uint64 kInputPumpIntervalUs = 1000;
@@ -190,12 +188,7 @@ void PointerInFrame(int& x, int& y) {
     if (SDL_GetMouseFocus() != display.window && x >= 0 && y >= 0 && x < windowWidth && y < windowHeight) {
         x = -1;
     }
-    SdlShared::Letterbox box = SdlShared::FitFrame(display.frameWidth, display.frameHeight, windowWidth, windowHeight);
-    if (box.width <= 0 || box.height <= 0) {
-        return;
-    }
-    x = FloorDiv(static_cast<int64_t>(x - box.x) * display.frameWidth, box.width);
-    y = FloorDiv(static_cast<int64_t>(y - box.y) * display.frameHeight, box.height);
+    SdlShared::WindowToFrame(display.frameWidth, display.frameHeight, windowWidth, windowHeight, x, y);
 }
 
 // The window's size for a frame of this size: a whole-number multiple of it when
@@ -507,11 +500,17 @@ void SpinPause() {
 #endif
 }
 
-void ShowMessageBox(const char* caption, const char* text) {
+void ShowModalMessageBox(const char* caption, const char* text) {
     if (!SdlMessageBox::Show(caption ? caption : "", text ? text : "", display.window)) {
         std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");  // not seen on a desktop
     }
 }
+
+// The desktop's files are on disk as soon as they are written, and its window
+// closes with the program.
+void KeepWrittenFiles() {}
+void OnLeave(void (*)()) {}
+void ShowEnded() {}
 
 bool OpenWithDefaultHandler(const char* target) { return SdlShared::SpawnDefaultHandler(target); }
 

@@ -24,6 +24,7 @@ using GlFrameTarget::IsWholeMultiple;
 using GlFrameTarget::Letterbox;
 using GlFrameTarget::WindowBox;
 using GlFrameTarget::WindowBoxOf;
+using GlFrameTarget::WindowToFrame;
 // Asks for the double-buffered OpenGL 2.1 compatibility context the kit draws with,
 // without alpha, depth or stencil bits; applies to the next context made.
 void RequestKitContext();

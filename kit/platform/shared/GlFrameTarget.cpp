@@ -1,6 +1,8 @@
 // The frame target shared by the windowed platforms and the headless twin.
 #include "kit/platform/shared/GlFrameTarget.h"
 
+#include "kit/platform/shared/FrameMapping.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -254,15 +256,9 @@ WindowBox WindowBoxOf(int x1, int y1, int x2, int y2, int frameWidth, int frameH
             static_cast<int>(top - bottom)};
 }
 
-namespace {
-int FloorDiv(int64_t a, int64_t b) { return int(a >= 0 ? a / b : -((-a + b - 1) / b)); }
-}  // namespace
-
 void WindowToFrame(int frameWidth, int frameHeight, int windowWidth, int windowHeight, int& x, int& y) {
     Letterbox box = FitFrame(frameWidth, frameHeight, windowWidth, windowHeight);
-    if (box.width <= 0 || box.height <= 0) return;
-    x = FloorDiv(int64_t(x - box.x) * frameWidth, box.width);
-    y = FloorDiv(int64_t(y - box.y) * frameHeight, box.height);
+    FrameMapping::WindowPointToFrame(x, y, box.x, box.y, box.width, box.height, frameWidth, frameHeight, x, y);
 }
 
 }  // namespace GlFrameTarget

@@ -3,13 +3,13 @@
 // loops block; every present and every busy wait hands the browser a turn
 // (emscripten_sleep under ASYNCIFY), so the page stays alive around them.
 #include "kit/platform/Platform.h"
+#include "kit/platform/shared/FrameMapping.h"
 #include "kit/platform/web/WebPlatform.h"
 
 #include <GL/gl.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -175,18 +175,14 @@ void YieldIfBusy() {
     if (emscripten_get_now() - page.lastYieldMs >= kBusyYieldMs) YieldToBrowser();
 }
 
-int FloorDiv(double a, double b) { return static_cast<int>(std::floor(a / b)); }
-
 void PointerInFrame(int& x, int& y) {
     YieldIfBusy();
     double rect[4];
     CanvasRect(rect);
-    if (rect[2] <= 0 || rect[3] <= 0 || page.frameWidth <= 0) {
+    if (page.frameWidth <= 0 || !FrameMapping::WindowPointToFrame(page.clientX, page.clientY, rect[0], rect[1], rect[2],
+                                                                  rect[3], page.frameWidth, page.frameHeight, x, y)) {
         x = y = -1;
-        return;
     }
-    x = FloorDiv((page.clientX - rect[0]) * page.frameWidth, rect[2]);
-    y = FloorDiv((page.clientY - rect[1]) * page.frameHeight, rect[3]);
 }
 
 void ListenOnce() {
@@ -202,6 +198,9 @@ void ListenOnce() {
     emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, OnMouseDownOnCanvas);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnBlur);
 }
+
+// What leaving the page saves (OnLeave).
+void (*pageHideSave)() = nullptr;
 
 }  // namespace
 
@@ -347,11 +346,31 @@ void SleepUntilCounter(uint64_t counter) {
 
 void SpinPause() { YieldIfBusy(); }
 
-void ShowMessageBox(const char* caption, const char* text) {
+void ShowModalMessageBox(const char* caption, const char* text) {
     ShowPageMessage(caption ? caption : "", text ? text : "");
 }
 
 bool OpenWithDefaultHandler(const char* target) { return target && OpenInNewTab(target); }
+
+// Copies every file the game wrote beside the program (settings, tables, window
+// mode) into the browser's own storage and starts writing it out; the pack's files
+// are never copied.
+void KeepWrittenFiles() {
+    EM_ASM({ zirpFiles.keep(); });
+}
+
+void OnLeave(void (*saveAll)()) {
+    pageHideSave = saveAll;
+    EM_ASM({
+        window.addEventListener('pagehide', function () { Module['_ZirpPageHidden'](); });
+    });
+}
+
+void ShowEnded() {
+    EM_ASM({
+        if (Module['showEnded']) Module['showEnded']();
+    });
+}
 
 std::string ExecutableFolder() { return "/zirp"; }
 // The page's files all live beside the program, kept in the browser's storage.
@@ -408,31 +427,10 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
     return true;
 }
 
-void KeepWrittenFiles() {
-    EM_ASM({ zirpFiles.keep(); });
-}
-
-void ShowEndedCard() {
-    EM_ASM({
-        if (Module['showEnded']) Module['showEnded']();
-    });
-}
-
-namespace {
-void (*pageHideSave)() = nullptr;
-}  // namespace
-
-void OnPageHide(void (*saveAll)()) {
-    pageHideSave = saveAll;
-    EM_ASM({
-        window.addEventListener('pagehide', function () { Module['_ZirpPageHidden'](); });
-    });
-}
-
 }  // namespace WebPlatform
 
 // Called by the page's pagehide listener.
 extern "C" EMSCRIPTEN_KEEPALIVE void ZirpPageHidden() {
-    if (WebPlatform::pageHideSave) WebPlatform::pageHideSave();
-    WebPlatform::KeepWrittenFiles();
+    if (pageHideSave) pageHideSave();
+    Platform::KeepWrittenFiles();
 }

@@ -453,9 +453,15 @@ void SleepUntilCounter(uint64_t counter) {
 
 void SpinPause() { YieldProcessor(); }
 
-void ShowMessageBox(const char* caption, const char* text) {
+void ShowModalMessageBox(const char* caption, const char* text) {
     MessageBoxA(display.window, text ? text : "", caption ? caption : "", MB_OK);
 }
+
+// The desktop's files are on disk as soon as they are written, and its window
+// closes with the program.
+void KeepWrittenFiles() {}
+void OnLeave(void (*)()) {}
+void ShowEnded() {}
 
 bool OpenWithDefaultHandler(const char* target) {
     if (!target) return false;

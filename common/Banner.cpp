@@ -1,9 +1,9 @@
 // The re-deal banner: turns, grows and fades in over the board, then fades away.
-#include "play/Banner.h"
+#include "common/Banner.h"
 
 #include "kit/KGraphic.h"
-#include "play/PlayAssets.h"
-#include "play/PlayLayout.h"
+#include "common/PlayAssets.h"
+#include "common/PlayLayout.h"
 
 namespace {
 constexpr float kHiddenAngleDeg = -51.0f;

@@ -1,5 +1,5 @@
 // The menu's pictures and font.
-#include "shell/MenuAssets.h"
+#include "common/MenuAssets.h"
 
 KGraphic* menuPicture = nullptr;
 KGraphic* creditsPicture = nullptr;

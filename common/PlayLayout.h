@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kit/KRect.h"
-#include "play/PlayState.h"
+#include "common/PlayState.h"
 
 struct ModeCaption {
     KRect atlasRect;  // on the atlas

@@ -1,5 +1,5 @@
 // The game in progress, and its clock reset.
-#include "play/PlayState.h"
+#include "common/PlayState.h"
 
 #include "kit/KSystem.h"
 

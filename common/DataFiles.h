@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "board/Board.h"
-#include "shell/SoundSet.h"
+#include "common/GemKinds.h"
+#include "common/SoundSet.h"
 
 namespace DataFiles {
 

@@ -2,15 +2,15 @@
 // its default, its range) that load, save and reset walk; prefs.raw among the
 // player's files (beside the program in a build folder), fullscreen.stt in the folder
 // the game started from (per-user when installed).
-#include "shell/Prefs.h"
+#include "common/Prefs.h"
 
 #include <limits>
 #include <vector>
 
 #include "kit/FileAccess.h"
 #include "kit/KSystem.h"
-#include "play/PlayState.h"
-#include "shell/GameFiles.h"
+#include "common/PlayState.h"
+#include "common/GameFiles.h"
 
 namespace {
 

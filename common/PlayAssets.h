@@ -2,7 +2,7 @@
 // freed at its end by PlayGame.
 #pragma once
 
-#include "board/Board.h"
+#include "common/GemKinds.h"
 
 class KGraphic;
 class KBitmapFont;

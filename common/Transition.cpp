@@ -1,12 +1,12 @@
 // The spin between two screens.
-#include "shell/Transition.h"
+#include "common/Transition.h"
 
 #include "kit/KGraphic.h"
 #include "kit/KScreen.h"
-#include "play/PlayAssets.h"
-#include "shell/MenuAssets.h"
-#include "shell/ScreenSize.h"
-#include "shell/SoundSet.h"
+#include "common/PlayAssets.h"
+#include "common/MenuAssets.h"
+#include "common/ScreenSize.h"
+#include "common/SoundSet.h"
 
 namespace {
 constexpr float kTurnDeg = 360.0f;

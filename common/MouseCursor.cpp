@@ -1,9 +1,9 @@
 // The game's own mouse pointer.
-#include "shell/MouseCursor.h"
+#include "common/MouseCursor.h"
 
 #include "kit/KControls.h"
 #include "kit/KGraphic.h"
-#include "shell/ScreenSize.h"
+#include "common/ScreenSize.h"
 
 namespace {
 constexpr int kHotSpotPx = 3;  // the tip lies 3 pixels right of and below the picture's corner

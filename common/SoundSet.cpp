@@ -1,10 +1,10 @@
 // The game's eight sounds.
-#include "shell/SoundSet.h"
+#include "common/SoundSet.h"
 
 #include "kit/KSample.h"
 #include "kit/KSystem.h"
-#include "shell/DataFiles.h"
-#include "shell/Prefs.h"
+#include "common/DataFiles.h"
+#include "common/Prefs.h"
 
 KSample* soundSet[kSoundCount] = {};
 

@@ -1,5 +1,5 @@
 // The play screen's pictures and fonts.
-#include "play/PlayAssets.h"
+#include "common/PlayAssets.h"
 
 namespace PlayAssets {
 KGraphic* atlas = nullptr;

@@ -1,5 +1,5 @@
 // The game's own files: pictures and little-endian numbers.
-#include "shell/GameFiles.h"
+#include "common/GameFiles.h"
 
 #include "kit/KGraphic.h"
 #include "kit/KSystem.h"
