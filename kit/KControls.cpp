@@ -37,15 +37,11 @@ constexpr int kRightAlt = 230;
 // hold the button for ever; set from the box's end until the window lets go.
 bool heldButtonDoubted = false;
 
-}  // namespace
+bool frameHeld = false;
+bool devicesBehindHeldFrame = false;
+KInputFrame heldFrame;
 
-void KControls::Attach() { Platform::ClearKeyboardState(); }
-
-int KControls::GetMouseX() { return Platform::MouseX(); }
-
-int KControls::GetMouseY() { return Platform::MouseY(); }
-
-bool KControls::IsMouseButtonDown() {
+bool DeviceButtonDown() {
     if (!heldButtonDoubted) {
         return Platform::MouseButtonDown();
     }
@@ -57,21 +53,85 @@ bool KControls::IsMouseButtonDown() {
     return seen && onDevice;
 }
 
-void KControls::ResynchroniseAfterModal() { heldButtonDoubted = true; }
-
-bool KControls::IsKeyDown(uint8_t keyCode) {
+bool DeviceKeyDown(uint8_t keyCode) {
     if (keyCode >= KKey::kCount) {
         return false;
     }
     return Platform::IsKeyHeld(kKeyTable[keyCode]) || (keyCode == KKey::Alt && Platform::IsKeyHeld(kRightAlt));
 }
 
+}  // namespace
+
+void KControls::Attach() { Platform::ClearKeyboardState(); }
+
+int KControls::GetMouseX() { return frameHeld ? heldFrame.mouseX : Platform::MouseX(); }
+
+int KControls::GetMouseY() { return frameHeld ? heldFrame.mouseY : Platform::MouseY(); }
+
+bool KControls::IsMouseButtonDown() { return frameHeld ? heldFrame.mouseButton : DeviceButtonDown(); }
+
+void KControls::ResynchroniseAfterModal() { heldButtonDoubted = true; }
+
+bool KControls::IsKeyDown(uint8_t keyCode) {
+    if (frameHeld) {
+        return keyCode < KKey::kCount && heldFrame.keys.test(keyCode);
+    }
+    return DeviceKeyDown(keyCode);
+}
+
 void KControls::WaitKeyRelease(uint8_t keyCode) {
+    if (frameHeld) {
+        if (keyCode >= KKey::kCount || !heldFrame.keys.test(keyCode)) {
+            return;
+        }
+        heldFrame.keys.reset(keyCode);
+        if (!devicesBehindHeldFrame) {
+            return;
+        }
+    }
     // A close request must not leave the game stuck behind a held key.
-    while (IsKeyDown(keyCode) && !KScreen::IsQuitRequested()) {
+    while (DeviceKeyDown(keyCode) && !KScreen::IsQuitRequested()) {
         Platform::SpinPause();
     }
 }
+
+void KControls::WaitMouseButtonRelease() {
+    if (frameHeld) {
+        if (!heldFrame.mouseButton) {
+            return;
+        }
+        heldFrame.mouseButton = false;
+        if (!devicesBehindHeldFrame) {
+            return;
+        }
+    }
+    while (DeviceButtonDown() && !KScreen::IsQuitRequested()) {
+        KScreen::ProcessMessages();
+    }
+}
+
+KInputFrame KControls::ReadDevices(const uint8_t* keyCodes, int keyCount) {
+    KInputFrame frame;
+    frame.mouseX = Platform::MouseX();
+    frame.mouseY = Platform::MouseY();
+    frame.mouseButton = DeviceButtonDown();
+    for (int i = 0; i < keyCount; ++i) {
+        if (keyCodes[i] < KKey::kCount && DeviceKeyDown(keyCodes[i])) {
+            frame.keys.set(keyCodes[i]);
+        }
+    }
+    return frame;
+}
+
+void KControls::HoldFrame(const KInputFrame& frame, bool devicesBehind) {
+    heldFrame = frame;
+    devicesBehindHeldFrame = devicesBehind;
+    frameHeld = true;
+}
+
+void KControls::ReleaseFrame() { frameHeld = false; }
+
+bool KControls::IsFrameHeld() { return frameHeld; }
 
 void KControls::ShowMouseCursor() {
     while (Platform::StepCursorCounter(true) < 0) {
