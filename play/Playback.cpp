@@ -10,6 +10,7 @@
 #include "board/Random.h"
 #include "kit/FileAccess.h"
 #include "kit/KControls.h"
+#include "kit/KScreen.h"
 #include "kit/KSystem.h"
 #include "play/HighScores.h"
 #include "shell/GameFiles.h"
@@ -35,7 +36,7 @@ bool replaySet = false;
 bool replayingThisGame = false;
 bool replayFast = false;
 bool replayLeft = false;
-bool replayWhole = false;
+ReplayEnd replayEnd = ReplayEnd::Left;
 Recording replay;
 size_t replayRun = 0;
 uint32_t replayRepeat = 0;
@@ -116,18 +117,22 @@ void ReplayRecording(const Recording& recorded, bool fast) {
     replay = recorded;
     replaySet = true;
     replayFast = fast;
-    replayWhole = false;
+    replayEnd = ReplayEnd::Left;
 }
 
-bool ReplayPlayedWhole() { return replayWhole; }
+ReplayEnd LastReplayEnd() { return replayEnd; }
+
+bool ReplayPlayedWhole() { return replayEnd == ReplayEnd::Whole; }
 
 void ResetPlayback() {
     ReleaseHolds();
+    KScreen::SetPaced(true);
     RankResultsLive();
     dealChosen = false;
     recordPath.clear();
     firstGameRecorded = recordingThisGame = false;
-    replaySet = replayingThisGame = replayWhole = replayLeft = false;
+    replaySet = replayingThisGame = replayLeft = false;
+    replayEnd = ReplayEnd::Left;
     replay = Recording{};
     recording = Recording{};
     lastSummary.clear();
@@ -137,6 +142,7 @@ uint32_t PrepareGamePlayback(GameMode mode) {
     if (replaySet) {
         replaySet = false;
         replayingThisGame = true;
+        KScreen::SetPaced(!replayFast);  // the spin into the game too
         replayLeft = false;
         replayRun = 0;
         replayRepeat = 0;
@@ -213,12 +219,16 @@ void EndGamePlayback() {
         PrintSummary();
     } else if (replayingThisGame) {
         ReleaseHolds();
+        KScreen::SetPaced(true);
         replayingThisGame = false;
-        replayWhole = !replayLeft && ReplayConsumedWhole();
-        if (replayWhole) {
+        if (replayLeft || KScreen::IsQuitRequested()) {
+            replayEnd = ReplayEnd::Left;
+        } else if (ReplayConsumedWhole()) {
+            replayEnd = ReplayEnd::Whole;
             PrintSummary();
-        } else if (!replayLeft) {
-            std::fprintf(stderr, "zirp: the replay ended before its recording did\n");
+        } else {
+            replayEnd = ReplayEnd::FellShort;
+            std::fprintf(stderr, "zirp: the game ended before its recording did: this recording does not replay here\n");
         }
     }
     RankResultsLive();

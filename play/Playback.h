@@ -17,10 +17,14 @@ uint32_t DailySeed();
 // The first game of the run is written to path when it ends.
 void RecordFirstGame(const std::string& path);
 // The next game plays the recording back with no input from the player (Escape leaves);
-// fast, it does not keep the recorded pace.
+// fast, neither it nor the frames' presents keep any pace.
 void ReplayRecording(const Recording& recording, bool fast);
-// Whether the last replay ran to the end of its recording.
-bool ReplayPlayedWhole();
+// How the last replay ended: at the end of its recording; left by its viewer (Escape
+// or the window's close); or short of its end, which only rules that no longer play
+// the recording as they did can bring about.
+enum class ReplayEnd { Whole, Left, FellShort };
+ReplayEnd LastReplayEnd();
+bool ReplayPlayedWhole();  // LastReplayEnd() is Whole
 void ResetPlayback();  // ordinary games again, nothing recorded or replayed
 
 // --- Called by the play loop ----------------------------------------------------------

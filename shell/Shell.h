@@ -13,8 +13,9 @@
 // and its games, then saves and frees everything in order. Always 0.
 int RunZirp();
 // Plays the recording at path back in a window of its own (no start-up dialog, no
-// menu, nothing saved) and returns 0; 2, with the reason on stderr, for a file that
-// is no recording this game can replay.
+// menu, nothing saved) and returns 0 (1 when the game ended before the recording
+// did); 2, with the reason on stderr, for a file that is no recording this game
+// can replay.
 int RunReplay(const std::string& path, bool fast);
 // Prints the board the seed deals at the difficulty in the settings; no window.
 int PrintDealtBoard(uint32_t seed);

@@ -124,19 +124,18 @@ int RunReplay(const std::string& path, bool fast) {
     LoadPrefs();  // the player's volume; nothing of the replay is saved
     Prefs::difficulty = recording.difficulty;
     menuFont = new KBitmapFont(KSystem::MakePath(DataFiles::kMenuFont), kMenuAlphabetGlyphs);
-    KScreen::SetPaced(!fast);
 
     ReplayRecording(recording, fast);
     PlayGame(recording.mode);
+    const int status = LastReplayEnd() == ReplayEnd::FellShort ? 1 : 0;
 
-    KScreen::SetPaced(true);
     delete menuFont;
     menuFont = nullptr;
     FreeSoundSet();
     delete cursorPicture;
     cursorPicture = nullptr;
     delete screen;
-    return 0;
+    return status;
 }
 
 int PrintDealtBoard(uint32_t seed) {

@@ -1,5 +1,6 @@
 // Recorded games played back through the same rules, chosen deals, and what neither
 // may do to the high-score tables.
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -244,9 +245,57 @@ TEST_F(PlaybackTest, AViewerLeavesTheReplayWithEscapeAndNoLineIsPrinted) {
         frames = frame;
         if (frame == 30) Tap(KKey::Escape);
     });
-    EXPECT_FALSE(ReplayPlayedWhole());
+    EXPECT_EQ(LastReplayEnd(), ReplayEnd::Left);
     EXPECT_TRUE(LastGameSummary().empty());
     EXPECT_LE(frames, 32);
+}
+
+// On the virtual clock: the replay waits out what its frames took when recorded,
+// up to a quarter second a frame (longer was a stall, not play); fast, it does not.
+TEST_F(PlaybackTest, AReplayKeepsTheRecordedPaceUnlessFast) {
+    RecordFirstGame(RecordingPath());
+    const int frames = RunGame(GameMode::OneMinute, [&](int frame) {
+        if (frame == 20) Headless::AdvanceClockMs(5000);  // one long stall
+        if (frame == 40) Tap(KKey::Escape);
+    });
+    const Recording recording = ReadRecording();
+    ASSERT_EQ(recording.frameCount, uint64_t(frames) + 1);  // the leave's frame is not shown
+    uint64_t recordedMs = 0, longestMs = 0;
+    for (const FrameRun& run : recording.runs) {
+        recordedMs += uint64_t(run.frame.milliseconds) * run.repeats;
+        longestMs = std::max<uint64_t>(longestMs, run.frame.milliseconds);
+    }
+    EXPECT_EQ(longestMs, 5100u);
+    const uint64_t pacedMs = recordedMs - (5100 - 250);
+    for (const bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast" : "paced");
+        ResetPlayback();
+        ReplayRecording(recording, fast);
+        const uint64_t startUs = Headless::ClockUs();
+        RunGame(GameMode::OneMinute, [](int) {}, 1);
+        const uint64_t tookMs = (Headless::ClockUs() - startUs) / 1000;
+        EXPECT_TRUE(ReplayPlayedWhole());
+        if (fast) {
+            EXPECT_LT(tookMs, 1000u);  // the spin into the game and one virtual ms a frame
+        } else {
+            // Every frame's time but the stall's, cut to 250 ms; then the spin into the game.
+            EXPECT_GE(tookMs, pacedMs);
+            EXPECT_LT(tookMs, pacedMs + 1000);
+        }
+    }
+}
+
+TEST_F(PlaybackTest, AGameThatEndsBeforeItsRecordingIsToldAndPrintsNoLine) {
+    Record(GameMode::OneMinute, [&](int frame) { if (frame == 60) Tap(KKey::Escape); }, 100, 400);
+    Recording recording = ReadRecording();
+    // Frames after the game's own end: rules that end the game sooner look the same.
+    for (int i = 0; i < 20; ++i) recording.Append({});
+    testing::internal::CaptureStderr();
+    Replay(recording, [](int) {});
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(LastReplayEnd(), ReplayEnd::FellShort);
+    EXPECT_TRUE(LastGameSummary().empty());
+    EXPECT_NE(said.find("does not replay here"), std::string::npos) << said;
 }
 
 TEST_F(PlaybackTest, AChosenDealDealsItsBoardAndTakesNoPlace) {
