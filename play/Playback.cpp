@@ -228,7 +228,8 @@ void EndGamePlayback() {
             PrintSummary();
         } else {
             replayEnd = ReplayEnd::FellShort;
-            std::fprintf(stderr, "zirp: the game ended before its recording did: this recording does not replay here\n");
+            std::fprintf(stderr,
+                         "zirp: the game ended before its recording did: this recording does not replay here\n");
         }
     }
     RankResultsLive();
@@ -252,8 +253,9 @@ std::string GameSummaryLine() {
     const int mode = static_cast<int>(PlayState::mode);
     char line[128];
     std::snprintf(line, sizeof line, "mode %s, difficulty %d, score %u, board %08x",
-                  mode >= 0 && mode < kGameModeCount ? kModeNames[mode] : "unknown", static_cast<int>(Prefs::difficulty),
-                  static_cast<unsigned>(PlayState::score), static_cast<unsigned>(BoardChecksum()));
+                  mode >= 0 && mode < kGameModeCount ? kModeNames[mode] : "unknown",
+                  static_cast<int>(Prefs::difficulty), static_cast<unsigned>(PlayState::score),
+                  static_cast<unsigned>(BoardChecksum()));
     return line;
 }
 

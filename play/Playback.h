@@ -25,7 +25,7 @@ void ReplayRecording(const Recording& recording, bool fast);
 enum class ReplayEnd { Whole, Left, FellShort };
 ReplayEnd LastReplayEnd();
 bool ReplayPlayedWhole();  // LastReplayEnd() is Whole
-void ResetPlayback();  // ordinary games again, nothing recorded or replayed
+void ResetPlayback();      // ordinary games again, nothing recorded or replayed
 
 // --- Called by the play loop ----------------------------------------------------------
 // At the start of a game: sets how it is ranked and returns its seed.

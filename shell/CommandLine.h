@@ -8,14 +8,14 @@
 struct CommandLine {
     enum class Action { Play, Replay, PrintBoard, ShowHelp, ShowVersion, Refuse };
     Action action = Action::Play;
-    int windowScale = 0;  // 0: the largest that fits the desktop
+    int windowScale = 0;      // 0: the largest that fits the desktop
     bool dealChosen = false;  // --deal N or --daily: every game starts with dealSeed
     uint32_t dealSeed = 0;
-    bool daily = false;       // the seed is the date's, found when the games start
-    std::string recordPath;   // --record: the first game is written here
-    std::string replayPath;   // --replay
-    bool fast = false;        // --fast, with --replay
-    std::string problem;      // what was wrong, when refused
+    bool daily = false;      // the seed is the date's, found when the games start
+    std::string recordPath;  // --record: the first game is written here
+    std::string replayPath;  // --replay
+    bool fast = false;       // --fast, with --replay
+    std::string problem;     // what was wrong, when refused
 };
 
 constexpr int kLargestWindowScale = 16;

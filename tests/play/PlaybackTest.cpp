@@ -238,7 +238,11 @@ TEST_F(PlaybackTest, RelaxedGameWithANamedPlaceReplaysAgainstItsOwnPlacesAndLeav
 
 TEST_F(PlaybackTest, AViewerLeavesTheReplayWithEscapeAndNoLineIsPrinted) {
     const std::string line = Record(
-        GameMode::OneMinute, [&](int frame) { if (frame == 150) Tap(KKey::Escape); }, 100, 400);
+        GameMode::OneMinute,
+        [&](int frame) {
+            if (frame == 150) Tap(KKey::Escape);
+        },
+        100, 400);
     ASSERT_FALSE(line.empty());
     int frames = 0;
     Replay(ReadRecording(), [&](int frame) {
@@ -272,7 +276,8 @@ TEST_F(PlaybackTest, AReplayKeepsTheRecordedPaceUnlessFast) {
         ResetPlayback();
         ReplayRecording(recording, fast);
         const uint64_t startUs = Headless::ClockUs();
-        RunGame(GameMode::OneMinute, [](int) {}, 1);
+        RunGame(
+            GameMode::OneMinute, [](int) {}, 1);
         const uint64_t tookMs = (Headless::ClockUs() - startUs) / 1000;
         EXPECT_TRUE(ReplayPlayedWhole());
         if (fast) {
@@ -286,7 +291,12 @@ TEST_F(PlaybackTest, AReplayKeepsTheRecordedPaceUnlessFast) {
 }
 
 TEST_F(PlaybackTest, AGameThatEndsBeforeItsRecordingIsToldAndPrintsNoLine) {
-    Record(GameMode::OneMinute, [&](int frame) { if (frame == 60) Tap(KKey::Escape); }, 100, 400);
+    Record(
+        GameMode::OneMinute,
+        [&](int frame) {
+            if (frame == 60) Tap(KKey::Escape);
+        },
+        100, 400);
     Recording recording = ReadRecording();
     // Frames after the game's own end: rules that end the game sooner look the same.
     for (int i = 0; i < 20; ++i) recording.Append({});
@@ -329,9 +339,13 @@ TEST_F(PlaybackTest, AChosenDealDealsItsBoardAndTakesNoPlace) {
 
 TEST_F(PlaybackTest, OnlyTheFirstGameOfARunIsRecorded) {
     RecordFirstGame(RecordingPath());
-    RunGame(GameMode::OneMinute, [&](int frame) { if (frame == 20) Tap(KKey::Escape); });
+    RunGame(GameMode::OneMinute, [&](int frame) {
+        if (frame == 20) Tap(KKey::Escape);
+    });
     const uint64_t firstFrames = ReadRecording().frameCount;
-    RunGame(GameMode::OneMinute, [&](int frame) { if (frame == 60) Tap(KKey::Escape); });
+    RunGame(GameMode::OneMinute, [&](int frame) {
+        if (frame == 60) Tap(KKey::Escape);
+    });
     EXPECT_EQ(ReadRecording().frameCount, firstFrames);
     EXPECT_EQ(ReadRecording().mode, GameMode::OneMinute);
 }

@@ -99,7 +99,10 @@ TEST(RecordingFile, RefusesDamagedHeadersAndFramesSayingWhy) {
         std::function<void(std::vector<uint8_t>&)> damage;
         const char* said;
     } cases[] = {
-        {"random bytes", [](auto& b) { for (size_t i = 0; i < b.size(); ++i) b[i] = uint8_t(i * 151 + 7); },
+        {"random bytes",
+         [](auto& b) {
+             for (size_t i = 0; i < b.size(); ++i) b[i] = uint8_t(i * 151 + 7);
+         },
          "not a recording"},
         {"another magic", [](auto& b) { b[0] = 'X'; }, "not a recording"},
         {"a later version", [](auto& b) { b[4] = 2; }, "version 2"},
@@ -112,7 +115,12 @@ TEST(RecordingFile, RefusesDamagedHeadersAndFramesSayingWhy) {
         {"frames past any game", [&](auto& b) { PutU32At(b, header - 4, 0xFFFFFFFFu); }, "more frames than any"},
         {"an unknown change", [&](auto& b) { b[header] = 8; }, "damaged"},
         {"a trailing byte", [](auto& b) { b.push_back(0); }, "cut short"},
-        {"a run of no frames", [](auto& b) { b.push_back(0); b.push_back(0); }, "damaged"},
+        {"a run of no frames",
+         [](auto& b) {
+             b.push_back(0);
+             b.push_back(0);
+         },
+         "damaged"},
         {"a key beyond the table",
          [](auto& b) {
              b.push_back(2);
