@@ -165,8 +165,13 @@ bool DecodeRecording(const uint8_t* bytes, size_t size, Recording& recording, st
         const uint8_t changed = in.Byte();
         if ((changed & ~kAllChanges) != 0) return Refuse(problem, "its frames are damaged");
         if (changed & kMouseChanged) {
-            mouseX += in.Signed();
-            mouseY += in.Signed();
+            // Each move is checked before it is added, so no sum can overflow.
+            const int64_t dx = in.Signed();
+            const int64_t dy = in.Signed();
+            if (dx < -2 * kMouseLimit || dx > 2 * kMouseLimit || dy < -2 * kMouseLimit || dy > 2 * kMouseLimit)
+                return Refuse(problem, "its mouse runs off the screen");
+            mouseX += dx;
+            mouseY += dy;
             if (mouseX < -kMouseLimit || mouseX > kMouseLimit || mouseY < -kMouseLimit || mouseY > kMouseLimit)
                 return Refuse(problem, "its mouse runs off the screen");
             frame.input.mouseX = static_cast<int>(mouseX);

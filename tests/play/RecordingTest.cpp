@@ -143,6 +143,14 @@ TEST(RecordingFile, RefusesDamagedHeadersAndFramesSayingWhy) {
              b.push_back(1);
          },
          "mouse"},
+        {"a move of the largest size",
+         [](auto& b) {
+             b.push_back(1);
+             PutVarint(b, ~uint64_t{0});  // zigzag: -2^63, which no sum may take
+             PutVarint(b, 0);
+             b.push_back(1);
+         },
+         "mouse"},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = good;
