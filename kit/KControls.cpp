@@ -131,8 +131,6 @@ void KControls::HoldFrame(const KInputFrame& frame, bool devicesBehind) {
 
 void KControls::ReleaseFrame() { frameHeld = false; }
 
-bool KControls::IsFrameHeld() { return frameHeld; }
-
 void KControls::ShowMouseCursor() {
     while (Platform::StepCursorCounter(true) < 0) {
     }

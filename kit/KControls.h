@@ -122,5 +122,4 @@ public:
     // returns at once (a replay, where the next frame brings the release).
     static void HoldFrame(const KInputFrame& frame, bool devicesBehind);
     static void ReleaseFrame();
-    static bool IsFrameHeld();
 };
