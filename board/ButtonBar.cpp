@@ -20,9 +20,8 @@ void StartNewGame() {
     NewBoard(true);
     // Hold here until the button is up, so the press never reaches the new board;
     // a window closed meanwhile ends the wait too.
-    do {
-        KScreen::ProcessMessages();
-    } while (KControls::IsMouseButtonDown() && !KScreen::IsQuitRequested());
+    KScreen::ProcessMessages();
+    KControls::WaitMouseButtonRelease();
 }
 
 void BuyHint() {

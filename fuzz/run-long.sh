@@ -8,7 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "$1" && pwd)"
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(tga bmp settings highscore)
+[ ${#targets[@]} -gt 0 ] || targets=(tga bmp settings highscore recording)
 runs="${ZIRP_FUZZ_RUNS:-10000000}"
 cores="${ZIRP_FUZZ_CORES:-12-14}"
 # The score fuzzer draws: on the calling thread, as in the tests.
@@ -20,6 +20,7 @@ for target in "${targets[@]}"; do
     bmp) seeds=("$root/fuzz/corpus/bmp") data=(bmp) ;;
     settings) seeds=("$root/fuzz/corpus/settings") data=() ;;
     highscore) seeds=("$root/fuzz/corpus/highscores") data=() ;;
+    recording) seeds=("$root/fuzz/corpus/recordings") data=() ;;
     *) echo "unknown target $target" >&2; exit 2 ;;
   esac
   out="$build/fuzz-findings/$target"

@@ -32,29 +32,87 @@ static_assert(kKeyTable[KKey::Quote] == 52 && kKeyTable[KKey::A] == 4 && kKeyTab
 // Alt is one key to the game, whichever side of the space bar the player presses.
 constexpr int kRightAlt = 230;
 
-}  // namespace
+bool frameHeld = false;
+bool devicesBehindHeldFrame = false;
+KInputFrame heldFrame;
 
-void KControls::Attach() { Platform::ClearKeyboardState(); }
-
-int KControls::GetMouseX() { return Platform::MouseX(); }
-
-int KControls::GetMouseY() { return Platform::MouseY(); }
-
-bool KControls::IsMouseButtonDown() { return Platform::MouseButtonHeld(); }
-
-bool KControls::IsKeyDown(uint8_t keyCode) {
+bool DeviceKeyDown(uint8_t keyCode) {
     if (keyCode >= KKey::kCount) {
         return false;
     }
     return Platform::IsKeyHeld(kKeyTable[keyCode]) || (keyCode == KKey::Alt && Platform::IsKeyHeld(kRightAlt));
 }
 
+}  // namespace
+
+void KControls::Attach() { Platform::ClearKeyboardState(); }
+
+int KControls::GetMouseX() { return frameHeld ? heldFrame.mouseX : Platform::MouseX(); }
+
+int KControls::GetMouseY() { return frameHeld ? heldFrame.mouseY : Platform::MouseY(); }
+
+bool KControls::IsMouseButtonDown() { return frameHeld ? heldFrame.mouseButton : Platform::MouseButtonHeld(); }
+
+bool KControls::IsKeyDown(uint8_t keyCode) {
+    if (frameHeld) {
+        return keyCode < KKey::kCount && heldFrame.keys.test(keyCode);
+    }
+    return DeviceKeyDown(keyCode);
+}
+
 void KControls::WaitKeyRelease(uint8_t keyCode) {
+    if (frameHeld) {
+        if (keyCode >= KKey::kCount || !heldFrame.keys.test(keyCode)) {
+            return;
+        }
+        heldFrame.keys.reset(keyCode);
+        if (!devicesBehindHeldFrame) {
+            return;
+        }
+    }
     // A close request must not leave the game stuck behind a held key.
-    while (IsKeyDown(keyCode) && !Platform::IsQuitRequested()) {
+    while (DeviceKeyDown(keyCode) && !Platform::IsQuitRequested()) {
         Platform::SpinPause();
     }
 }
+
+void KControls::WaitMouseButtonRelease() {
+    if (frameHeld) {
+        if (!heldFrame.mouseButton) {
+            return;
+        }
+        heldFrame.mouseButton = false;
+        if (!devicesBehindHeldFrame) {
+            return;
+        }
+    }
+    while (Platform::MouseButtonHeld() && !Platform::IsQuitRequested()) {
+        if (Platform::PumpOneEvent() == Platform::PumpResult::Quit) {
+            Platform::RequestQuit();
+        }
+    }
+}
+
+KInputFrame KControls::ReadDevices(const uint8_t* keyCodes, int keyCount) {
+    KInputFrame frame;
+    frame.mouseX = Platform::MouseX();
+    frame.mouseY = Platform::MouseY();
+    frame.mouseButton = Platform::MouseButtonHeld();
+    for (int i = 0; i < keyCount; ++i) {
+        if (keyCodes[i] < KKey::kCount && DeviceKeyDown(keyCodes[i])) {
+            frame.keys.set(keyCodes[i]);
+        }
+    }
+    return frame;
+}
+
+void KControls::HoldFrame(const KInputFrame& frame, bool devicesBehind) {
+    heldFrame = frame;
+    devicesBehindHeldFrame = devicesBehind;
+    frameHeld = true;
+}
+
+void KControls::ReleaseFrame() { frameHeld = false; }
 
 void KControls::ShowMouseCursor() {
     while (Platform::StepCursorCounter(true) < 0) {

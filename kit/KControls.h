@@ -1,6 +1,7 @@
 // Mouse and keyboard, polled at the moment of asking; keys by the kit's own codes.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 
 // The kit's key codes, 0..92.
@@ -85,6 +86,16 @@ enum : uint8_t {
 constexpr int kCount = 93;
 }  // namespace KKey
 
+// One frame's input as the game reads it: the mouse in frame coordinates, the left
+// button and the keys by kit code.
+struct KInputFrame {
+    int mouseX = 0;
+    int mouseY = 0;
+    bool mouseButton = false;
+    std::bitset<KKey::kCount> keys;
+    bool operator==(const KInputFrame&) const = default;
+};
+
 class KControls {
 public:
     static void Attach();    // forgets held keys; called when the window opens
@@ -96,4 +107,16 @@ public:
     static void ShowMouseCursor();                // one call always shows the system cursor
     static void HideMouseCursor();                // one call always hides it
     static int PlatformKeyOf(uint8_t keyCode);    // the key table's platform code, -1 above 92
+    // Pumps messages until the left button is up or quit is requested.
+    static void WaitMouseButtonRelease();
+
+    // The devices now, as the calls above answer them (only the keys listed).
+    static KInputFrame ReadDevices(const uint8_t* keyCodes, int keyCount);
+    // While a frame is held the calls above answer from it, not from the devices, so
+    // a frame reads the same however often it asks. A wait for a release lets go of
+    // that key (or the button) in the held frame; with devicesBehind it first waits
+    // for the device as it would unheld (a game being recorded), otherwise it
+    // returns at once (a replay, where the next frame brings the release).
+    static void HoldFrame(const KInputFrame& frame, bool devicesBehind);
+    static void ReleaseFrame();
 };

@@ -17,6 +17,7 @@ namespace {
 // Precise-clock time of the last present; only unsigned differences are taken.
 uint32_t lastPresentMs = 0;
 bool presentedOnce = false;
+bool paced = true;
 constexpr uint64_t kMicrosecondsPerMs = 1000;
 
 // Waits until the precise millisecond clock is kFrameIntervalMs past sinceMs. The
@@ -89,7 +90,7 @@ bool KScreen::CreateGameWindow(int width, int height, int /*bitsPerPixel*/, bool
 void KScreen::Flip(bool waitWhileInactive) {
     uint32_t now = KSystem::GetPreciseMilliseconds();
     // Refused vsync is not worth a word: frames are still paced below.
-    Platform::SetSwapInterval(1);
+    Platform::SetSwapInterval(paced ? 1 : 0);
     // A frame that repeats the last one is neither drawn nor shown again.
     Platform::FrameRegion changed;
     const bool frameChanged = KFrameRecorder::Finish(changed);
@@ -98,7 +99,7 @@ void KScreen::Flip(bool waitWhileInactive) {
 
     // A clock that jumped back gives a huge unsigned difference: one frame
     // without a wait, never a stall.
-    if (presentedOnce && now - lastPresentMs <= kFrameIntervalMs) {
+    if (paced && presentedOnce && now - lastPresentMs <= kFrameIntervalMs) {
         WaitFrameInterval(lastPresentMs);
     }
     lastPresentMs = KSystem::GetPreciseMilliseconds();
@@ -112,6 +113,8 @@ void KScreen::Flip(bool waitWhileInactive) {
         }
     }
 }
+
+void KScreen::SetPaced(bool isPaced) { paced = isPaced; }
 
 bool KScreen::IsQuitRequested() { return Platform::IsQuitRequested(); }
 

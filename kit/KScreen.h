@@ -25,6 +25,9 @@ public:
     // Presents the frame, handles one event, keeps 14 ms between presents and,
     // when asked, waits while the window is in the background.
     static void Flip(bool waitWhileInactive);
+    // Unpaced, Flip neither waits for the vertical sync nor keeps 14 ms between
+    // presents (a replay run as fast as the machine can). Paced by default.
+    static void SetPaced(bool paced);
     static bool IsQuitRequested();   // the quit flag; never cleared once set
     static void RequestQuit();       // sets the quit flag
     static void ProcessMessages();   // handles at most one pending event

@@ -130,7 +130,26 @@ const char* KSystem::MakeStartFolderPath(const char* name) {
 
 void KSystem::ErrorBox(const char* caption, const char* text) { Platform::ShowMessageBox(caption, text); }
 
-uint32_t KSystem::GetMilliseconds() { return Platform::Ticks(); }
+namespace {
+bool millisecondsHeld = false;
+uint32_t heldMilliseconds = 0;
+}  // namespace
+
+uint32_t KSystem::GetMilliseconds() { return millisecondsHeld ? heldMilliseconds : Platform::Ticks(); }
+
+void KSystem::HoldMilliseconds(uint32_t milliseconds) {
+    heldMilliseconds = milliseconds;
+    millisecondsHeld = true;
+}
+
+void KSystem::ReleaseMilliseconds() { millisecondsHeld = false; }
+
+void KSystem::Sleep(uint32_t milliseconds) {
+    const uint64_t frequency = Platform::PerformanceFrequency();
+    if (frequency == 0 || milliseconds == 0) return;
+    const unsigned __int128 ticks = static_cast<unsigned __int128>(frequency) * milliseconds / 1000u;
+    Platform::SleepUntilCounter(Platform::PerformanceCounter() + static_cast<uint64_t>(ticks));
+}
 
 void KSystem::InitPreciseTimer() { counterFrequency = Platform::PerformanceFrequency(); }
 

@@ -25,7 +25,12 @@ public:
     // MakeUserPath's buffer.
     static const char* MakeStartFolderPath(const char* name);
     static void ErrorBox(const char* caption, const char* text);  // modal, OK only
-    static uint32_t GetMilliseconds();                            // tick count
+    static uint32_t GetMilliseconds();                            // tick count, or the held time
+    // While held, GetMilliseconds answers this time (a frame recorded or replayed
+    // reads one time however often it asks).
+    static void HoldMilliseconds(uint32_t milliseconds);
+    static void ReleaseMilliseconds();
+    static void Sleep(uint32_t milliseconds);  // on the precise clock
     static void InitPreciseTimer();
     static uint32_t GetPreciseMilliseconds();  // counter x 1000 / frequency, mod 2^32
     // Default handler, no shell; false when no handler could open it.

@@ -166,21 +166,44 @@ void ResetHighScores() {
 
 void (*onPlaceWon)() = nullptr;
 
+namespace {
+Ranking ranking = Ranking::Live;
+HighScoreEntry standInPlaces[kHighScorePlaces] = {};
+
+HighScoreEntry* RankedPlaces() {
+    if (ranking == Ranking::StandIn) return standInPlaces;
+    return &highScoreTables[ModeIndex(PlayState::mode)].entries[FirstEntryOfDifficulty()];
+}
+}  // namespace
+
+void RankResults(Ranking kind, const uint32_t (&standInScores)[kHighScorePlaces]) {
+    ranking = kind;
+    for (int i = 0; i < kHighScorePlaces; ++i) standInPlaces[i] = HighScoreEntry{{}, standInScores[i]};
+}
+
+void RankResultsLive() { ranking = Ranking::Live; }
+
+void RankedPlaceScores(GameMode mode, uint32_t (&scores)[kHighScorePlaces]) {
+    const HighScoreEntry* places = &highScoreTables[ModeIndex(mode)].entries[FirstEntryOfDifficulty()];
+    for (int i = 0; i < kHighScorePlaces; ++i) scores[i] = places[i].score;
+}
+
 bool ResultQualifies() {
     if (PlayState::nameEntered) return false;  // one place per game at most
-    const HighScoreTable& table = highScoreTables[ModeIndex(PlayState::mode)];
-    return Beats(PlayState::result, table.entries[FirstEntryOfDifficulty() + kHighScorePlaces - 1].score);
+    if (ranking == Ranking::None) return false;
+    return Beats(PlayState::result, RankedPlaces()[kHighScorePlaces - 1].score);
 }
 
 void InsertHighScore(const char* name) {
-    HighScoreEntry* places = &highScoreTables[ModeIndex(PlayState::mode)].entries[FirstEntryOfDifficulty()];
+    if (ranking == Ranking::None) return;
+    HighScoreEntry* places = RankedPlaces();
     int place = 0;
     while (place < kHighScorePlaces && !Beats(PlayState::result, places[place].score)) ++place;
     if (place == kHighScorePlaces) return;
     for (int i = kHighScorePlaces - 1; i > place; --i) CopyEntry(places[i], places[i - 1]);
     places[place].score = PlayState::result;
     CopyNameIntoField(places[place].name, name);
-    if (onPlaceWon) onPlaceWon();
+    if (onPlaceWon && ranking == Ranking::Live) onPlaceWon();
 }
 
 void CopyEntryName(const HighScoreEntry& entry, char (&out)[kHighScoreNameBytes + 1]) {

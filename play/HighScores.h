@@ -45,6 +45,15 @@ bool SaveHighScoreFile(const HighScoreTable& table, const char* fileName);
 void ResetHighScores();  // the built-in defaults over every live table
 
 // --- Ranking ---------------------------------------------------------------------------
+// Where results are ranked. Live: the mode's table at Prefs::difficulty. StandIn:
+// three places of the ranking's own, which an insertion changes instead (a replay
+// asks for the name exactly where its recording did and leaves the tables alone).
+// None: no result earns a place (a game whose deal was chosen).
+enum class Ranking { Live, StandIn, None };
+void RankResults(Ranking ranking, const uint32_t (&standInScores)[kHighScorePlaces]);
+void RankResultsLive();
+// The scores of the three places a result of this mode is ranked against now.
+void RankedPlaceScores(GameMode mode, uint32_t (&scores)[kHighScorePlaces]);
 // Whether PlayState::result earns a place at Prefs::difficulty in the mode's table.
 bool ResultQualifies();
 // Puts PlayState::result and the name into its place; the old third place drops out.

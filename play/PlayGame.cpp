@@ -12,6 +12,7 @@
 #include "play/Play.h"
 #include "common/PlayAssets.h"
 #include "common/PlayLayout.h"
+#include "play/Playback.h"
 #include "common/DataFiles.h"
 #include "common/GameFiles.h"
 #include "common/MouseCursor.h"
@@ -58,6 +59,7 @@ void DrawBackground() {
 void RunPause(GameMode mode) {
     KControls::WaitKeyRelease(KKey::P);
     for (;;) {
+        if (!BeginPlayFrame()) break;  // a replay that ran out ends here as on a close
         DrawBackground();
         if (PlayAssets::atlas) {
             const KRect& r = kPausePanelAtlasRect;
@@ -126,17 +128,18 @@ void FreePlayAssets() {
 
 void PlayGame(GameMode mode) {
     HideRedealBanner();
-    SeedRandom(KSystem::GetMilliseconds());
+    SeedRandom(PrepareGamePlayback(mode));
     PlayState::scoreMultiplier = ScoreMultiplierOf(mode);
     PlayState::mode = mode;
 
     LoadFirstPlayAssets(mode);
     TransitionToGame();
     LoadRemainingPlayAssets();
+    StartPlayFrames();
     NewBoard(true);    // the score and the leave request start afresh here
     ResetClock(mode);  // again: the deal's own time is no play
 
-    while (!KScreen::IsQuitRequested()) {
+    while (!KScreen::IsQuitRequested() && BeginPlayFrame()) {
         DrawBackground();
         if (KControls::IsKeyDown(KKey::F1)) NewBoard(true);  // held, it deals on every frame
         if (KControls::IsKeyDown(KKey::P) && !PlayState::gameOver) RunPause(mode);
@@ -155,5 +158,6 @@ void PlayGame(GameMode mode) {
         if (!KScreen::IsQuitRequested()) KScreen::Flip(true);
         KScreen::ProcessMessages();
     }
+    EndGamePlayback();
     FreePlayAssets();
 }

@@ -1,6 +1,8 @@
 // The game's command line.
 #include "shell/CommandLine.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,8 +30,38 @@ CommandLine Refused(const std::string& problem) {
 }
 }  // namespace
 
+namespace {
+// A whole number 0..2^32 - 1, nothing else in the text.
+bool ReadSeed(const char* text, uint32_t& seed) {
+    if (text == nullptr || *text < '0' || *text > '9') return false;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (*end != '\0' || errno == ERANGE || value > UINT32_MAX) return false;
+    seed = uint32_t(value);
+    return true;
+}
+
+// The value of an option given as "--name VALUE" or "--name=VALUE"; null when the
+// option is not this one. missing is set when the value is not there.
+const char* OptionValue(const std::string& option, const char* name, int argc, const char* const* argv, int& i,
+                        bool& missing) {
+    const std::string withEquals = std::string(name) + "=";
+    if (option == name) {
+        if (i + 1 >= argc || argv[i + 1] == nullptr) {
+            missing = true;
+            return "";
+        }
+        return argv[++i];
+    }
+    if (option.rfind(withEquals, 0) == 0) return argv[i] + withEquals.size();
+    return nullptr;
+}
+}  // namespace
+
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine result;
+    bool printBoard = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i] ? argv[i] : "";
         if (option == "--help" || option == "-h") {
@@ -40,33 +72,83 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             result.action = CommandLine::Action::ShowVersion;
             return result;
         }
-        const char* scaleText = nullptr;
-        if (option == "--scale") {
-            if (i + 1 >= argc) return Refused("--scale needs a number");
-            scaleText = argv[++i];
-        } else if (option.rfind("--scale=", 0) == 0) {
-            scaleText = argv[i] + std::strlen("--scale=");
+        if (option == "--daily") {
+            result.daily = true;
+            continue;
+        }
+        if (option == "--print-board") {
+            printBoard = true;
+            continue;
+        }
+        if (option == "--fast") {
+            result.fast = true;
+            continue;
+        }
+        bool missing = false;
+        if (const char* scale = OptionValue(option, "--scale", argc, argv, i, missing)) {
+            if (missing) return Refused("--scale needs a number");
+            if (!ReadScale(scale, result.windowScale))
+                return Refused("--scale takes a whole number from 1 to " + std::to_string(kLargestWindowScale) +
+                               ", not '" + scale + "'");
+        } else if (const char* deal = OptionValue(option, "--deal", argc, argv, i, missing)) {
+            if (missing) return Refused("--deal needs a number");
+            if (!ReadSeed(deal, result.dealSeed))
+                return Refused("--deal takes a whole number from 0 to 4294967295, not '" + std::string(deal) + "'");
+            result.dealChosen = true;
+        } else if (const char* record = OptionValue(option, "--record", argc, argv, i, missing)) {
+            if (missing || *record == '\0') return Refused("--record needs a file");
+            result.recordPath = record;
+        } else if (const char* replay = OptionValue(option, "--replay", argc, argv, i, missing)) {
+            if (missing || *replay == '\0') return Refused("--replay needs a file");
+            result.replayPath = replay;
         } else {
             return Refused("unknown option '" + option + "'");
         }
-        if (!ReadScale(scaleText, result.windowScale))
-            return Refused("--scale takes a whole number from 1 to " + std::to_string(kLargestWindowScale) + ", not '" +
-                           (scaleText ? scaleText : "") + "'");
+    }
+    if (result.daily && result.dealChosen) return Refused("--deal and --daily choose the deal twice");
+    if (result.daily) result.dealChosen = true;
+    if (!result.replayPath.empty()) {
+        if (result.dealChosen || !result.recordPath.empty() || printBoard)
+            return Refused("--replay plays the recording's own deal; it takes only --fast and --scale");
+        result.action = CommandLine::Action::Replay;
+        return result;
+    }
+    if (result.fast) return Refused("--fast goes with --replay");
+    if (printBoard) {
+        if (!result.dealChosen) return Refused("--print-board needs --deal N or --daily");
+        if (!result.recordPath.empty()) return Refused("--print-board plays no game to record");
+        result.action = CommandLine::Action::PrintBoard;
     }
     return result;
 }
 
 std::string UsageText() {
-    return "Usage: zirp [--scale N] [--help] [--version]\n"
+    return "Usage: zirp [--scale N] [--deal N | --daily] [--record FILE]\n"
+           "       zirp --replay FILE [--fast] [--scale N]\n"
+           "       zirp (--deal N | --daily) --print-board\n"
+           "       zirp --help | --version\n"
            "Zirp, a match-three puzzle game.\n"
            "\n"
-           "  --scale N   open the window at N times 640 x 480 (1 to " +
+           "  --scale N       open the window at N times 640 x 480 (1 to " +
            std::to_string(kLargestWindowScale) +
            "); by default the\n"
-           "              largest multiple that fits the desktop\n"
-           "  --help      print this help and leave\n"
-           "  --version   print the version and leave\n"
+           "                  largest multiple that fits the desktop\n"
+           "  --deal N        deal every game from seed N (0 to 4294967295): the same N\n"
+           "                  gives the same game; such games take no high-score place\n"
+           "  --daily         the deal of the day, the same for every player (it is\n"
+           "                  --deal YYYYMMDD of the date in UTC)\n"
+           "  --print-board   print the board the deal starts with at the difficulty\n"
+           "                  set in the game, and leave\n"
+           "  --record FILE   write the first game of the run to FILE when it ends\n"
+           "  --replay FILE   play a recorded game back in the window (Escape leaves);\n"
+           "                  the program ends with the replay\n"
+           "  --fast          replay as fast as the machine can\n"
+           "  --help          print this help and leave\n"
+           "  --version       print the version and leave\n"
            "\n"
+           "A recorded game and its replay each end by printing one line: the mode, the\n"
+           "difficulty, the score and a checksum of the final board. A recording that\n"
+           "cannot be replayed is refused with exit status 2.\n"
            "Set ZIRP_DEBUG=1 to see the sound and graphics libraries' own messages.\n";
 }
 
@@ -74,7 +156,9 @@ std::string VersionText() { return std::string("zirp ") + ZIRP_VERSION + "\n"; }
 
 int AnswerCommandLine(const CommandLine& commandLine) {
     switch (commandLine.action) {
-        case CommandLine::Action::Play: return -1;
+        case CommandLine::Action::Play:
+        case CommandLine::Action::Replay:
+        case CommandLine::Action::PrintBoard: return -1;
         case CommandLine::Action::ShowHelp: std::fputs(UsageText().c_str(), stdout); return 0;
         case CommandLine::Action::ShowVersion: std::fputs(VersionText().c_str(), stdout); return 0;
         case CommandLine::Action::Refuse:

@@ -1,6 +1,7 @@
 // The game's entry.
 #include "kit/KLogger.h"
 #include "kit/KScreen.h"
+#include "play/Playback.h"
 #include "shell/CommandLine.h"
 #include "shell/Shell.h"
 
@@ -14,6 +15,14 @@ int main(int argc, char** argv) {
     const int status = AnswerCommandLine(commandLine);
     if (status >= 0) return status;
     KScreen::SetWindowScale(commandLine.windowScale);
+    const uint32_t seed = commandLine.daily ? DailySeed() : commandLine.dealSeed;
+    switch (commandLine.action) {
+        case CommandLine::Action::Replay: return RunReplay(commandLine.replayPath, commandLine.fast);
+        case CommandLine::Action::PrintBoard: return PrintDealtBoard(seed);
+        default: break;
+    }
+    if (commandLine.dealChosen) ChooseDeal(seed);
+    if (!commandLine.recordPath.empty()) RecordFirstGame(commandLine.recordPath);
     RunZirp();
     return 0;
 }

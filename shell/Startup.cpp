@@ -1,4 +1,8 @@
 // Start-up and shutdown: the run-long objects in the order they come and go.
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "kit/FileAccess.h"
 #include "kit/KBitmapFont.h"
 #include "kit/KGraphic.h"
@@ -6,6 +10,10 @@
 #include "kit/KScreen.h"
 #include "kit/KSystem.h"
 #include "play/HighScores.h"
+#include "play/Play.h"
+#include "play/Playback.h"
+#include "play/Recording.h"
+#include "play/GlyphTables.h"
 #include "common/DataFiles.h"
 #include "common/GameFiles.h"
 #include "common/MenuAssets.h"
@@ -86,5 +94,54 @@ int RunZirp() {
     delete cursorPicture;
     cursorPicture = nullptr;
     delete screen;
+    return 0;
+}
+
+int RunReplay(const std::string& path, bool fast) {
+    std::vector<uint8_t> bytes;
+    const FileReadStatus read = ReadGameFile(path, kMaxRecordingBytes, true, bytes);
+    Recording recording;
+    std::string problem;
+    if (read != FileReadStatus::Ok) {
+        problem = std::string("the file ") + DescribeFileRead(read);
+    } else {
+        DecodeRecording(bytes.data(), bytes.size(), recording, problem);
+    }
+    if (!problem.empty()) {
+        std::fprintf(stderr, "zirp: cannot replay %s: %s\n", path.c_str(), problem.c_str());
+        return 2;
+    }
+
+    KSystem::FindProgramFolder();
+    KSample::PrepareOutput();
+    KScreen* screen = new KScreen();
+    screen->CreateGameWindow(kScreenWidthPx, kScreenHeightPx, kScreenBitsPerPixel, true, "Zirp",
+                             KSystem::MakePath(DataFiles::kIcon));
+    KGraphic::SetTextureFiltering(true);
+    ShowLoadingPicture();
+    cursorPicture = LoadGamePicture(DataFiles::kMouseCursor);
+    LoadSoundSet();
+    LoadPrefs();  // the player's volume; nothing of the replay is saved
+    Prefs::difficulty = recording.difficulty;
+    menuFont = new KBitmapFont(KSystem::MakePath(DataFiles::kMenuFont), kMenuAlphabetGlyphs);
+
+    ReplayRecording(recording, fast);
+    PlayGame(recording.mode);
+    const int status = LastReplayEnd() == ReplayEnd::FellShort ? 1 : 0;
+
+    delete menuFont;
+    menuFont = nullptr;
+    FreeSoundSet();
+    delete cursorPicture;
+    cursorPicture = nullptr;
+    delete screen;
+    return status;
+}
+
+int PrintDealtBoard(uint32_t seed) {
+    KSystem::FindProgramFolder();
+    LoadPrefs();
+    std::printf("deal %u, difficulty %d\n%s", static_cast<unsigned>(seed), static_cast<int>(Prefs::difficulty),
+                DealtBoardText(seed).c_str());
     return 0;
 }

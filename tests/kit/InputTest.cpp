@@ -121,6 +121,73 @@ TEST_F(InputTest, WaitKeyReleaseReturnsOnReleaseOrQuit) {
     EXPECT_TRUE(KControls::IsKeyDown(KKey::Escape));
 }
 
+// A held frame answers every call from itself, whatever the devices do meanwhile.
+TEST_F(InputTest, AHeldFrameAnswersForTheDevicesUntilReleased) {
+    const uint8_t listed[] = {KKey::P, KKey::Escape, KKey::F1};
+    Headless::SetMouse(100, -20);
+    Headless::SetMouseButton(true);
+    testkeys::SetKitKey(KKey::P, true);
+    testkeys::SetKitKey(KKey::Q, true);  // not listed: not in the frame
+    const KInputFrame read = KControls::ReadDevices(listed, 3);
+    EXPECT_EQ(read.mouseX, 100);
+    EXPECT_EQ(read.mouseY, -20);
+    EXPECT_TRUE(read.mouseButton);
+    EXPECT_TRUE(read.keys.test(KKey::P));
+    EXPECT_FALSE(read.keys.test(KKey::Q));
+    EXPECT_EQ(read.keys.count(), 1u);
+
+    KControls::HoldFrame(read, true);
+    Headless::SetMouse(5, 6);
+    Headless::SetMouseButton(false);
+    testkeys::SetKitKey(KKey::P, false);
+    testkeys::SetKitKey(KKey::F1, true);
+    EXPECT_EQ(KControls::GetMouseX(), 100);
+    EXPECT_EQ(KControls::GetMouseY(), -20);
+    EXPECT_TRUE(KControls::IsMouseButtonDown());
+    EXPECT_TRUE(KControls::IsKeyDown(KKey::P));
+    EXPECT_FALSE(KControls::IsKeyDown(KKey::Q));
+    EXPECT_FALSE(KControls::IsKeyDown(KKey::F1));
+    EXPECT_FALSE(KControls::IsKeyDown(200));
+    KControls::ReleaseFrame();
+    EXPECT_EQ(KControls::GetMouseX(), 5);
+    EXPECT_FALSE(KControls::IsMouseButtonDown());
+    EXPECT_TRUE(KControls::IsKeyDown(KKey::F1));
+}
+
+// Recording (devices behind): a wait spins on the device as unheld. Replaying: it
+// returns at once. Both let go of the key in the frame, so the rest of the frame
+// reads it up, in the recording as in the replay.
+TEST_F(InputTest, WaitsInAHeldFrameLetGoOfTheKeyAndWaitForTheDeviceOnlyWhenRecording) {
+    for (const bool devicesBehind : {true, false}) {
+        SCOPED_TRACE(devicesBehind ? "recording" : "replaying");
+        KInputFrame frame;
+        frame.keys.set(KKey::P);
+        frame.mouseButton = true;
+        testkeys::SetKitKey(KKey::P, true);
+        Headless::SetMouseButton(true);
+        KControls::HoldFrame(frame, devicesBehind);
+        int polls = 0;
+        Headless::SetPumpHook([&] {
+            if (++polls == 6) {
+                testkeys::SetKitKey(KKey::P, false);
+                Headless::SetMouseButton(false);
+            }
+        });
+        KControls::WaitKeyRelease(KKey::P);
+        EXPECT_FALSE(KControls::IsKeyDown(KKey::P));
+        EXPECT_EQ(polls >= 6, devicesBehind) << polls;
+        polls = 0;
+        testkeys::SetKitKey(KKey::P, false);
+        Headless::SetMouseButton(true);
+        KControls::WaitMouseButtonRelease();
+        EXPECT_FALSE(KControls::IsMouseButtonDown());
+        EXPECT_EQ(polls >= 6, devicesBehind) << polls;
+        KControls::ReleaseFrame();
+        Headless::SetPumpHook(nullptr);
+        Headless::SetMouseButton(false);
+    }
+}
+
 TEST_F(InputTest, OneShowOrHideAlwaysHasItsEffect) {
     struct Case {
         const char* steps;  // h: hide, s: show, in order

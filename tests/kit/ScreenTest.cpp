@@ -69,6 +69,22 @@ TEST_F(PacingTest, PresentsKeepFourteenMillisecondsApart) {
     }
 }
 
+TEST_F(PacingTest, UnpacedPresentsDoNotWaitAndHeldMillisecondsStandStill) {
+    Open(1000 * kMsUs);
+    KScreen::SetPaced(false);
+    KSystem::HoldMilliseconds(77);
+    for (int frame = 0; frame < 4; ++frame) KScreen::Flip(true);
+    EXPECT_EQ(Headless::ClockUs(), 1000 * kMsUs);
+    EXPECT_EQ(KSystem::GetMilliseconds(), 77u);
+    KSystem::ReleaseMilliseconds();
+    KScreen::SetPaced(true);
+    EXPECT_EQ(KSystem::GetMilliseconds(), 1000u);
+    KScreen::Flip(true);
+    EXPECT_EQ(Headless::ClockUs(), 1014 * kMsUs);  // paced again
+    KSystem::Sleep(30);
+    EXPECT_EQ(KSystem::GetMilliseconds(), 1044u);
+}
+
 // A clock that jumps back gives a huge unsigned difference: one frame goes
 // out at once, and pacing resumes from there instead of stalling.
 TEST_F(PacingTest, ClockThatJumpsBackGivesOneFrameWithoutWait) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -79,6 +81,65 @@ TEST(CommandLine, HelpAndVersionPrintAndSucceedAnUnknownOptionFailsWithUsageOnSt
         }
     }
     EXPECT_EQ(AnswerCommandLine(Parse({"--scale", "2"})), -1);  // left to the game
+}
+
+TEST(CommandLine, ReadsDealsRecordingsAndReplaysAndRefusesWhatCannotGoTogether) {
+    struct Case {
+        std::vector<const char*> arguments;
+        Action action;
+        bool dealChosen = false;
+        uint32_t seed = 0;
+        bool daily = false;
+        const char* record = "";
+        const char* replay = "";
+        bool fast = false;
+    } cases[] = {
+        {{"--deal", "42"}, Action::Play, true, 42},
+        {{"--deal=0"}, Action::Play, true, 0},
+        {{"--deal", "4294967295", "--print-board"}, Action::PrintBoard, true, 4294967295u},
+        {{"--print-board", "--deal", "7"}, Action::PrintBoard, true, 7},
+        {{"--daily"}, Action::Play, true, 0, true},
+        {{"--daily", "--print-board"}, Action::PrintBoard, true, 0, true},
+        {{"--record", "game.zrec"}, Action::Play, false, 0, false, "game.zrec"},
+        {{"--record=a b", "--deal", "9", "--scale", "2"}, Action::Play, true, 9, false, "a b"},
+        {{"--replay", "game.zrec"}, Action::Replay, false, 0, false, "", "game.zrec"},
+        {{"--fast", "--replay=g", "--scale", "1"}, Action::Replay, false, 0, false, "", "g", true},
+        // Refused: a seed that is no whole number of 32 bits, a missing value, options
+        // that contradict each other.
+        {{"--deal", "4294967296"}, Action::Refuse},
+        {{"--deal", "-1"}, Action::Refuse},
+        {{"--deal", "12ab"}, Action::Refuse},
+        {{"--deal", "99999999999999999999999"}, Action::Refuse},
+        {{"--deal"}, Action::Refuse},
+        {{"--deal="}, Action::Refuse},
+        {{"--record"}, Action::Refuse},
+        {{"--record="}, Action::Refuse},
+        {{"--replay"}, Action::Refuse},
+        {{"--print-board"}, Action::Refuse},
+        {{"--fast"}, Action::Refuse},
+        {{"--deal", "1", "--daily"}, Action::Refuse},
+        {{"--replay", "g", "--deal", "1"}, Action::Refuse},
+        {{"--replay", "g", "--record", "h"}, Action::Refuse},
+        {{"--replay", "g", "--print-board"}, Action::Refuse},
+        {{"--deal", "1", "--print-board", "--record", "h"}, Action::Refuse},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const char* a : c.arguments) line += std::string(a) + " ";
+        const CommandLine parsed = Parse(c.arguments);
+        EXPECT_EQ(parsed.action, c.action) << line;
+        if (c.action == Action::Refuse) {
+            EXPECT_FALSE(parsed.problem.empty()) << line;
+            continue;
+        }
+        EXPECT_EQ(parsed.dealChosen, c.dealChosen) << line;
+        if (!c.daily) EXPECT_EQ(parsed.dealSeed, c.seed) << line;
+        EXPECT_EQ(parsed.daily, c.daily) << line;
+        EXPECT_EQ(parsed.recordPath, c.record) << line;
+        EXPECT_EQ(parsed.replayPath, c.replay) << line;
+        EXPECT_EQ(parsed.fast, c.fast) << line;
+        EXPECT_EQ(AnswerCommandLine(parsed), -1) << line;  // left to the game
+    }
 }
 
 }  // namespace
