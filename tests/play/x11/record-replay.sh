@@ -38,7 +38,12 @@ sleep 1.0
 press 487 390  # play
 sleep 1.0      # the spin into the game
 moves=0
-for _ in 1 2 3 4 5 6; do move || sleep 0.2; done
+# Until two moves are made (a loaded machine may still be spinning the board in, or
+# growing gems, for the first tries), at most about half a minute.
+for _ in $(seq 1 60); do
+  [ "$moves" -ge 2 ] && break
+  move || sleep 0.3
+done
 press 223 451  # hint
 key p
 sleep 0.5
