@@ -118,6 +118,30 @@ inline constexpr char kPathSeparator = '\\';
 inline constexpr char kPathSeparator = '/';
 #endif
 
+// --- Files ------------------------------------------------------------------------
+// What the kit's saves (kit/FileAccess) need of the system beyond plain file calls;
+// built into zirp_files for the machine the program is for (kit/platform/files).
+
+// This process's id as the system's other processes see it.
+int ProcessId();
+// Whether a process with this id is still running; true when that cannot be told.
+bool ProcessRunning(int processId);
+// Puts the file temporary in path's place in one step (an existing file there is
+// replaced), written through to the disk; false with errno set when it could not.
+// A reader sees the old file or the new one, never a part.
+bool ReplaceFile(const char* temporary, const char* path);
+// Whether this user can make new files in the folder; asked of the folder itself
+// where the system's answer for folders cannot be trusted.
+bool FolderTakesNewFiles(const std::string& folder);
+// Holds the saves of every other game into one folder off until UnlockFolder, so that
+// a file can be read, merged and replaced in one go. A lock that could not be had
+// (a file system without locks) holds nothing, and the save goes on unlocked.
+struct FolderLock {
+    intptr_t handle = -1;
+};
+FolderLock LockFolder(const std::string& folder);
+void UnlockFolder(FolderLock& lock);
+
 // --- Audio --------------------------------------------------------------------------
 
 bool AudioOpen(int frequency);

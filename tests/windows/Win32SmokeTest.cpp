@@ -118,12 +118,13 @@ TEST(Win32Platform, SavesReplaceTheOldFileByteForByte) {
     const std::string path = Platform::ExecutableFolder() + "\\replaced.bin";
     const uint8_t first[] = {'o', 'l', 'd', '\n'};
     const uint8_t second[] = {'\n', 0, 'n', 'e', 'w', '\r', '\n', 26};
-    ASSERT_TRUE(SaveWholeFile(path, first, sizeof first, ".tmp"));
-    ASSERT_TRUE(SaveWholeFile(path, second, sizeof second, ".tmp"));
+    ASSERT_TRUE(SaveWholeFile(path, first, sizeof first));
+    ASSERT_TRUE(SaveWholeFile(path, second, sizeof second));
     std::vector<uint8_t> read;
     ASSERT_EQ(ReadGameFile(path, 64, false, read), FileReadStatus::Ok);
     EXPECT_EQ(read, std::vector<uint8_t>(second, second + sizeof second));
-    EXPECT_EQ(GetFileAttributesA((path + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+    const std::string temporary = path + "." + std::to_string(GetCurrentProcessId()) + ".tmp";
+    EXPECT_EQ(GetFileAttributesA(temporary.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(FailedSaves().empty());
     std::remove(path.c_str());
 }
