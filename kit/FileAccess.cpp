@@ -19,6 +19,9 @@ namespace {
 // player's data that is still in them.
 std::set<std::string> keptFiles;
 std::vector<std::string> failedSaves;
+// Why saves without a path are refused, and whether the player has been told.
+std::string refusal;
+bool refusalTold = false;
 
 // Links followed to reach the real file; the system's own limit is of this order.
 constexpr int kMaxLinkHops = 40;
@@ -170,6 +173,11 @@ bool ReplaceWhole(const std::string& path, const std::string& real, const void* 
 
 // The file path finally names, or empty with the failure noted.
 std::string RealFileToSave(const std::string& path) {
+    if (path.empty()) {
+        // Too long a path, or no folder to put it in: no file of that name can be made.
+        if (refusal.empty()) NoteFailedSave("(a file whose path is too long)", std::strerror(ENAMETOOLONG));
+        return {};
+    }
     if (keptFiles.count(path) != 0) {
         NoteFailedSave(path, "not replaced, as it could not be read when the game started");
         return {};
@@ -287,9 +295,21 @@ bool UpdateWholeFile(const std::string& path, size_t maxBytes, const FileUpdate&
 
 std::vector<std::string> FailedSaves() { return failedSaves; }
 
+void RefuseSaves(const std::string& reason) {
+    if (reason == refusal) return;
+    refusal = reason;
+    refusalTold = false;
+}
+
 std::string TakeFailedSavesReport() {
-    if (failedSaves.empty()) return {};
-    std::string text = "These files could not be saved and keep what they held before:\n";
+    std::string text;
+    // Said on stderr when it was decided.
+    if (!refusal.empty() && !refusalTold) {
+        text = refusal + "\n";
+        refusalTold = true;
+    }
+    if (failedSaves.empty()) return text;
+    text += "These files could not be saved and keep what they held before:\n";
     for (const std::string& failure : failedSaves) {
         text += failure + "\n";
         std::fprintf(stderr, "Zirp: could not save %s\n", failure.c_str());
@@ -301,4 +321,6 @@ std::string TakeFailedSavesReport() {
 void ResetFileAccess() {
     keptFiles.clear();
     failedSaves.clear();
+    refusal.clear();
+    refusalTold = false;
 }

@@ -43,6 +43,9 @@ using FileUpdate = std::function<std::vector<uint8_t>(const std::vector<uint8_t>
 // save of a file in that folder comes between the reading and the replacing. A file
 // that is there but cannot be read is not replaced.
 bool UpdateWholeFile(const std::string& path, size_t maxBytes, const FileUpdate& update);
+// From now on saves of an empty path (a file with no usable folder) fail quietly; the
+// next report tells the player why, once, in these words.
+void RefuseSaves(const std::string& reason);
 // The saves that failed since the start (or the last report): "path: reason" each.
 std::vector<std::string> FailedSaves();
 // The text that tells the player which files could not be written and why, also
