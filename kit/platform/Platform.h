@@ -59,7 +59,7 @@ void SetFrameFlushHook(void (*flush)());
 
 enum class PumpResult { Nothing, Handled, Quit };
 // Takes at most one pending event and handles it; Quit for a close request,
-// SDL_QUIT, SIGINT or SIGTERM.
+// SDL_QUIT, SIGINT, SIGTERM or SIGHUP.
 PumpResult PumpOneEvent();
 // The window has input focus; the answer may be as old as the last event or input poll.
 bool HasFocus();
