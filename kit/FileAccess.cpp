@@ -72,7 +72,7 @@ FileReadStatus StatusOfKind(mode_t mode) {
 
 // Opens for reading without ever waiting on a FIFO's writer; -1 with status set otherwise.
 int OpenRegular(const std::string& path, FileReadStatus& status, struct stat& info) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = Platform::OpenForReading(path.c_str());
     if (fd < 0) {
         status = StatusOfOpenFailure(errno);
         return -1;
@@ -161,7 +161,7 @@ bool ReplaceWhole(const std::string& path, const std::string& real, const void* 
     }
     if (error == 0 && fsync(fd) != 0) error = errno;
     if (close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && !Platform::ReplaceFile(temporary.c_str(), real.c_str())) error = errno;
+    if (error == 0 && !Platform::MoveIntoPlace(temporary.c_str(), real.c_str())) error = errno;
     if (error != 0) {
         unlink(temporary.c_str());
         NoteFailedSave(path, std::strerror(error));
@@ -267,6 +267,7 @@ bool UpdateWholeFile(const std::string& path, size_t maxBytes, const FileUpdate&
     const std::string real = RealFileToSave(path);
     if (real.empty()) return false;
     SaveLock lock(real);
+    Platform::BringUpToDate(real);
     std::vector<uint8_t> current;
     FileReadStatus status = FileReadStatus::Ok;
     struct stat info;

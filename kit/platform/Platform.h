@@ -122,6 +122,10 @@ inline constexpr char kPathSeparator = '/';
 // What the kit's saves (kit/FileAccess) need of the system beyond plain file calls;
 // built into zirp_files for the machine the program is for (kit/platform/files).
 
+// Opens a file to read as bytes, never waiting on a FIFO's writer, in a way that lets
+// another game's save replace it meanwhile; a descriptor for read and close, or -1
+// with errno set. A file being replaced at that moment is waited for.
+int OpenForReading(const char* path);
 // This process's id as the system's other processes see it.
 int ProcessId();
 // Whether a process with this id is still running; true when that cannot be told.
@@ -129,7 +133,7 @@ bool ProcessRunning(int processId);
 // Puts the file temporary in path's place in one step (an existing file there is
 // replaced), written through to the disk; false with errno set when it could not.
 // A reader sees the old file or the new one, never a part.
-bool ReplaceFile(const char* temporary, const char* path);
+bool MoveIntoPlace(const char* temporary, const char* path);
 // Whether this user can make new files in the folder; asked of the folder itself
 // where the system's answer for folders cannot be trusted.
 bool FolderTakesNewFiles(const std::string& folder);
@@ -141,6 +145,11 @@ struct FolderLock {
 };
 FolderLock LockFolder(const std::string& folder);
 void UnlockFolder(FolderLock& lock);
+// Where other copies of the game keep their saves out of this one's sight (the
+// browser game's other pages), lays the newest kept copy of path over this one's,
+// so that a merging save reads what they saved; elsewhere the files are shared
+// already and nothing is done.
+void BringUpToDate(const std::string& path);
 
 // --- Audio --------------------------------------------------------------------------
 

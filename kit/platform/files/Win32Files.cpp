@@ -1,4 +1,6 @@
 // The saves' system calls on Windows.
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cerrno>
@@ -12,6 +14,9 @@ namespace {
 // open does) makes the replace fail until it closes it; such reads are short.
 constexpr int kReplaceAttempts = 100;
 constexpr DWORD kReplaceRetryMs = 20;
+// A file that another game is replacing refuses to open for the moment of it.
+constexpr int kOpenAttempts = 50;
+constexpr DWORD kOpenRetryMs = 10;
 // Another game's save of a few small files takes far less; a stuck one is not waited for.
 constexpr DWORD kLockWaitMs = 10000;
 
@@ -31,6 +36,30 @@ int ErrnoOf(DWORD error) {
 
 namespace Platform {
 
+int OpenForReading(const char* path) {
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        errno = EISDIR;
+        return -1;
+    }
+    DWORD error = ERROR_SUCCESS;
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+        // Sharing its deletion lets a save replace the file while it is read.
+        HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
+            if (fd < 0) CloseHandle(file);
+            return fd;
+        }
+        error = GetLastError();
+        if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) break;
+        Sleep(kOpenRetryMs);
+    }
+    errno = ErrnoOf(error);
+    return -1;
+}
+
 int ProcessId() { return static_cast<int>(GetCurrentProcessId()); }
 
 bool ProcessRunning(int processId) {
@@ -42,7 +71,7 @@ bool ProcessRunning(int processId) {
     return running;
 }
 
-bool ReplaceFile(const char* temporary, const char* path) {
+bool MoveIntoPlace(const char* temporary, const char* path) {
     DWORD error = ERROR_SUCCESS;
     for (int attempt = 0; attempt < kReplaceAttempts; ++attempt) {
         if (MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
@@ -96,5 +125,7 @@ void UnlockFolder(FolderLock& lock) {
     CloseHandle(mutex);
     lock.handle = -1;
 }
+
+void BringUpToDate(const std::string&) {}  // one file system for every game
 
 }  // namespace Platform
