@@ -108,10 +108,11 @@ std::string TemporaryNameOf(const std::string& real, int processId) {
 int WriterOfTemporary(const std::string& real, const std::string& candidate) {
     const size_t slash = real.find_last_of(kSeparators);
     const std::string prefix = (slash == std::string::npos ? real : real.substr(slash + 1)) + ".";
-    if (candidate.size() <= prefix.size() + std::strlen(kTemporaryEnding) || candidate.compare(0, prefix.size(), prefix) != 0 ||
-        !candidate.ends_with(kTemporaryEnding))
+    if (candidate.size() <= prefix.size() + std::strlen(kTemporaryEnding) ||
+        candidate.compare(0, prefix.size(), prefix) != 0 || !candidate.ends_with(kTemporaryEnding))
         return 0;
-    const std::string digits = candidate.substr(prefix.size(), candidate.size() - prefix.size() - std::strlen(kTemporaryEnding));
+    const std::string digits =
+        candidate.substr(prefix.size(), candidate.size() - prefix.size() - std::strlen(kTemporaryEnding));
     if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
     return std::stoi(digits);
 }

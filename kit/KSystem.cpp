@@ -128,9 +128,9 @@ void KSystem::FindProgramFolder() {
             CopyInto(userFolder, perUser);
         } else {
             userFolderRefused = true;
-            const std::string told =
-                "The folder for your settings and high scores" + (perUser.empty() ? "" : ", " + Shortened(perUser) + ",") +
-                " cannot be used (" + problem + "): nothing will be saved.";
+            const std::string told = "The folder for your settings and high scores" +
+                                     (perUser.empty() ? "" : ", " + Shortened(perUser) + ",") + " cannot be used (" +
+                                     problem + "): nothing will be saved.";
             // The folders are found again with the window: said once.
             static std::string alreadyTold;
             if (told != alreadyTold) std::fprintf(stderr, "Zirp: %s\n", told.c_str());

@@ -247,33 +247,75 @@ TEST_F(HighScoreTest, MergeKeepsEveryGamesBestPlacesOnce) {
         bool reset;
         const char* merged;
     } cases[] = {
-        {"another's place joins mine", relaxed, read, {{"me", 400}, {"ann", 300}, {"bob", 200}},
-         {{"ann", 300}, {"you", 250}, {"bob", 200}}, false, "400 me 300 ann 250 you"},
-        {"both above everything", relaxed, read, {{"me", 500}, {"ann", 300}, {"bob", 200}},
-         {{"you", 600}, {"ann", 300}, {"bob", 200}}, false, "600 you 500 me 300 ann"},
-        {"places this run loaded count once", relaxed, read, read, {{"you", 350}, {"ann", 300}, {"bob", 200}}, false,
+        {"another's place joins mine",
+         relaxed,
+         read,
+         {{"me", 400}, {"ann", 300}, {"bob", 200}},
+         {{"ann", 300}, {"you", 250}, {"bob", 200}},
+         false,
+         "400 me 300 ann 250 you"},
+        {"both above everything",
+         relaxed,
+         read,
+         {{"me", 500}, {"ann", 300}, {"bob", 200}},
+         {{"you", 600}, {"ann", 300}, {"bob", 200}},
+         false,
+         "600 you 500 me 300 ann"},
+        {"places this run loaded count once",
+         relaxed,
+         read,
+         read,
+         {{"you", 350}, {"ann", 300}, {"bob", 200}},
+         false,
          "350 you 300 ann 200 bob"},
-        {"a place pushed out by either stays out", relaxed, read, {{"ann", 300}, {"me", 250}, {"bob", 200}},
-         {{"ann", 300}, {"bob", 200}, {"you", 150}}, false, "300 ann 250 me 200 bob"},
-        {"a tie: the other game's place was in the file first", relaxed, read,
-         {{"ann", 300}, {"me", 250}, {"bob", 200}}, {{"ann", 300}, {"you", 250}, {"bob", 200}}, false,
+        {"a place pushed out by either stays out",
+         relaxed,
+         read,
+         {{"ann", 300}, {"me", 250}, {"bob", 200}},
+         {{"ann", 300}, {"bob", 200}, {"you", 150}},
+         false,
+         "300 ann 250 me 200 bob"},
+        {"a tie: the other game's place was in the file first",
+         relaxed,
+         read,
+         {{"ann", 300}, {"me", 250}, {"bob", 200}},
+         {{"ann", 300}, {"you", 250}, {"bob", 200}},
+         false,
          "300 ann 250 you 250 me"},
-        {"a tie: the place read comes before the other's", relaxed, read, read,
-         {{"ann", 300}, {"bob", 200}, {"you", 200}}, false, "300 ann 200 bob 200 you"},
-        {"the same name and value won by both are two places", relaxed, read,
-         {{"sam", 400}, {"ann", 300}, {"bob", 200}}, {{"sam", 400}, {"ann", 300}, {"bob", 200}}, false,
+        {"a tie: the place read comes before the other's",
+         relaxed,
+         read,
+         read,
+         {{"ann", 300}, {"bob", 200}, {"you", 200}},
+         false,
+         "300 ann 200 bob 200 you"},
+        {"the same name and value won by both are two places",
+         relaxed,
+         read,
+         {{"sam", 400}, {"ann", 300}, {"bob", 200}},
+         {{"sam", 400}, {"ann", 300}, {"bob", 200}},
+         false,
          "400 sam 400 sam 300 ann"},
-        {"a reset here takes away every place read", relaxed, read, {{"new", 150}, {"me", 120}, {"old", 90}},
-         {{"ann", 300}, {"bob", 200}, {"you", 130}}, true, "150 new 130 you 120 me"},
-        {"the million race ranks fewer steps first", GameMode::Million, {{"cy", 100}, {"bob", 200}, {"ann", 300}},
-         {{"cy", 100}, {"bob", 200}, {"ann", 300}}, {{"you", 50}, {"cy", 100}, {"bob", 200}}, false,
+        {"a reset here takes away every place read",
+         relaxed,
+         read,
+         {{"new", 150}, {"me", 120}, {"old", 90}},
+         {{"ann", 300}, {"bob", 200}, {"you", 130}},
+         true,
+         "150 new 130 you 120 me"},
+        {"the million race ranks fewer steps first",
+         GameMode::Million,
+         {{"cy", 100}, {"bob", 200}, {"ann", 300}},
+         {{"cy", 100}, {"bob", 200}, {"ann", 300}},
+         {{"you", 50}, {"cy", 100}, {"bob", 200}},
+         false,
          "50 you 100 cy 200 bob"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const HighScoreTable mine = WithPlaces(c.mode, c.mine);
-        const HighScoreTable merged = MergeHighScoreTables(c.mode, mine, WithPlaces(c.mode, c.read), c.reset,
-                                                           WithPlaces(c.mode, c.disk));
+        const HighScoreTable merged =
+            MergeHighScoreTables(c.mode, mine, WithPlaces(c.mode, c.read), c.reset, WithPlaces(c.mode, c.disk));
         EXPECT_EQ(Shown(merged, 0), c.merged);
         // The other difficulties, the same in all three, are left as they were.
         EXPECT_EQ(std::memcmp(&merged.entries[3], &mine.entries[3], 6 * sizeof(HighScoreEntry)), 0);
@@ -293,8 +335,8 @@ TEST_F(HighScoreTest, MergeWithNoOtherWriterKeepsThisRunsTableByteForByte) {
         EXPECT_EQ(std::memcmp(&merged, &mine, sizeof mine), 0) << reset;
     }
     // Both games reset: the built-in places they both hold are there once.
-    const HighScoreTable merged =
-        MergeHighScoreTables(GameMode::OneMinute, defaultHighScores[0], initialHighScores[0], true, defaultHighScores[0]);
+    const HighScoreTable merged = MergeHighScoreTables(GameMode::OneMinute, defaultHighScores[0], initialHighScores[0],
+                                                       true, defaultHighScores[0]);
     EXPECT_EQ(std::memcmp(&merged, &defaultHighScores[0], sizeof merged), 0);
 }
 

@@ -187,8 +187,8 @@ TEST_F(FileSafetyTest, AFailedSaveIsToldOnceAtShutdownAndTheOldFileStays) {
     for (const auto& box : Headless::MessageBoxes()) {
         if (box.caption != "Zirp could not save") continue;
         ++told;
-        EXPECT_NE(box.text.find(Program("data/s60") + ": its new copy " + testfiles::SaveTemporaryOf(Program("data/s60")) +
-                                " cannot be made: Is a directory"),
+        EXPECT_NE(box.text.find(Program("data/s60") + ": its new copy " +
+                                testfiles::SaveTemporaryOf(Program("data/s60")) + " cannot be made: Is a directory"),
                   std::string::npos)
             << box.text;
         EXPECT_EQ(box.text.find("s5mn"), std::string::npos) << box.text;
@@ -261,9 +261,10 @@ bool EndedWell(pid_t game) {
 // Two games quitting at once, over and over: neither is told a save failed, and a
 // reader never finds a file shorter than its whole size.
 TEST_F(FileSafetyTest, TwoGamesSavingAtOnceNeverFailNorShowAPartFile) {
-    const std::vector<std::pair<std::string, size_t>> files = {
-        {Program("prefs.raw"), 16}, {Program("data/s60"), 324}, {Program("data/srelx"), 324},
-        {Current("fullscreen.stt"), 1}};
+    const std::vector<std::pair<std::string, size_t>> files = {{Program("prefs.raw"), 16},
+                                                               {Program("data/s60"), 324},
+                                                               {Program("data/srelx"), 324},
+                                                               {Current("fullscreen.stt"), 1}};
     LoadPrefs();
     SavePrefs();
     SaveHighScores();

@@ -182,11 +182,12 @@ TEST(Win32Platform, TwoProcessesSavingOneFileNeverFail) {
     GetModuleFileNameA(nullptr, program, MAX_PATH);
     PROCESS_INFORMATION savers[2] = {};
     for (int id = 0; id < 2; ++id) {
-        std::string line = "\"" + std::string(program) + "\" " + kSaveLoopArgument + " " + folder + " " + std::to_string(id);
+        std::string line =
+            "\"" + std::string(program) + "\" " + kSaveLoopArgument + " " + folder + " " + std::to_string(id);
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
-        ASSERT_TRUE(CreateProcessA(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                   &savers[id]));
+        ASSERT_TRUE(
+            CreateProcessA(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &savers[id]));
     }
     HANDLE processes[2] = {savers[0].hProcess, savers[1].hProcess};
     std::vector<std::string> partFiles;

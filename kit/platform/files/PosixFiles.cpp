@@ -51,7 +51,11 @@ void UnlockFolder(FolderLock& lock) {
 
 void BringUpToDate([[maybe_unused]] const std::string& path) {
 #ifdef __EMSCRIPTEN__
-    EM_ASM({ if (typeof zirpFiles !== 'undefined') zirpFiles.bringUpToDate(UTF8ToString($0)); }, path.c_str());
+    EM_ASM(
+        {
+            if (typeof zirpFiles != = 'undefined') zirpFiles.bringUpToDate(UTF8ToString($0));
+        },
+        path.c_str());
 #endif
 }
 
