@@ -51,11 +51,7 @@ void UnlockFolder(FolderLock& lock) {
 
 void BringUpToDate([[maybe_unused]] const std::string& path) {
 #ifdef __EMSCRIPTEN__
-    EM_ASM(
-        {
-            if (typeof zirpFiles != = 'undefined') zirpFiles.bringUpToDate(UTF8ToString($0));
-        },
-        path.c_str());
+    EM_ASM({ zirpFiles.bringUpToDate(UTF8ToString($0)); }, path.c_str());
 #endif
 }
 
