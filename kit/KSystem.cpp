@@ -28,8 +28,9 @@ char dataFolder[PATH_MAX] = "";
 char userFolder[PATH_MAX] = "";
 // Installed, with no folder of the player's own that can be used: nothing is saved.
 bool userFolderRefused = false;
-// A path shown to the player is cut in its middle beyond this.
+// A path shown to the player is cut in its middle beyond this (on stderr, in a box).
 constexpr size_t kShownPathChars = 160;
+constexpr size_t kBoxPathChars = 72;
 // Every MakePath writes here; callers use the result before the next call.
 char pathResult[PATH_MAX] = "";
 char userPathResult[PATH_MAX] = "";
@@ -78,9 +79,9 @@ void FindFoldersOnce() {
     }
 }
 
-std::string Shortened(const std::string& path) {
-    if (path.size() <= kShownPathChars) return path;
-    return path.substr(0, kShownPathChars / 3) + "..." + path.substr(path.size() - kShownPathChars * 2 / 3);
+std::string Shortened(const std::string& path, size_t chars) {
+    if (path.size() <= chars) return path;
+    return path.substr(0, chars / 3) + "..." + path.substr(path.size() - chars * 2 / 3);
 }
 
 // Why the player's own folder cannot take the player's files; empty when it can.
@@ -128,14 +129,17 @@ void KSystem::FindProgramFolder() {
             CopyInto(userFolder, perUser);
         } else {
             userFolderRefused = true;
-            const std::string told = "The folder for your settings and high scores" +
-                                     (perUser.empty() ? "" : ", " + Shortened(perUser) + ",") + " cannot be used (" +
-                                     problem + "): nothing will be saved.";
+            const std::string where = perUser.empty() ? "" : " " + Shortened(perUser, kShownPathChars);
+            const std::string told =
+                "The folder for your settings and high scores" + where + " cannot be used (" + problem + ")";
             // The folders are found again with the window: said once.
             static std::string alreadyTold;
-            if (told != alreadyTold) std::fprintf(stderr, "Zirp: %s\n", told.c_str());
+            if (told != alreadyTold) std::fprintf(stderr, "Zirp: %s: nothing will be saved.\n", told.c_str());
             alreadyTold = told;
-            RefuseSaves(told);
+            // A box does not wrap its lines: the path goes on a line of its own, short.
+            RefuseSaves("The folder for your settings and high scores" +
+                        (perUser.empty() ? std::string(" ") : ",\n" + Shortened(perUser, kBoxPathChars) + ",\n") +
+                        "cannot be used (" + problem + "): nothing will be saved.");
         }
     }
     InitPreciseTimer();

@@ -304,6 +304,11 @@ TEST_F(StartupTest, AnInstalledGameWithoutAUsableFolderOfItsOwnSavesNothingElsew
             EXPECT_NE(box.text.find("cannot be used (" + std::string(c.reason) + "): nothing will be saved"),
                       std::string::npos)
                 << box.text;
+            // A box does not wrap: no line of it runs wider than a screen.
+            for (size_t start = 0, end; start < box.text.size(); start = end + 1) {
+                end = std::min(box.text.find('\n', start), box.text.size());
+                EXPECT_LT(end - start, 100u) << box.text;
+            }
         }
         EXPECT_EQ(told, 1);
         std::vector<std::string> written;
