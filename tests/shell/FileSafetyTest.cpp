@@ -253,6 +253,12 @@ pid_t StartGame(const int (&startSignal)[2], const std::function<void()>& work) 
     _exit(report.empty() ? 0 : 1);
 }
 
+// Without reaping it: EndedWell still finds its status.
+bool StillRunning(pid_t game) {
+    siginfo_t info = {};
+    return waitid(P_PID, id_t(game), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
 bool EndedWell(pid_t game) {
     int status = 0;
     return waitpid(game, &status, 0) == game && WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -287,9 +293,10 @@ TEST_F(FileSafetyTest, TwoGamesSavingAtOnceNeverFailNorShowAPartFile) {
     close(start[0]);
     close(start[1]);
     std::vector<std::string> partFiles;
-    for (bool running = true; running;) {
+    int looks = 0;
+    for (bool running = true; running; ++looks) {
         running = false;
-        for (pid_t game : games) running = running || waitpid(game, nullptr, WNOHANG | WNOWAIT) == 0;
+        for (pid_t game : games) running = running || StillRunning(game);
         for (const auto& [path, size] : files) {
             const size_t seen = ReadBytes(path).size();
             if (seen != size) partFiles.push_back(path + ": " + std::to_string(seen) + " bytes");
@@ -298,6 +305,7 @@ TEST_F(FileSafetyTest, TwoGamesSavingAtOnceNeverFailNorShowAPartFile) {
     EXPECT_TRUE(EndedWell(games[0]));
     EXPECT_TRUE(EndedWell(games[1]));
     EXPECT_EQ(partFiles, std::vector<std::string>{});
+    EXPECT_GT(looks, 10);  // the files were read while the games saved, not once after
     EXPECT_EQ(TemporaryFilesUnder(programFolder), std::vector<std::string>{});
     EXPECT_EQ(TemporaryFilesUnder(currentFolder), std::vector<std::string>{});
     const uint32_t volume = GetLittleEndian(ReadBytes(Program("prefs.raw")).data());
