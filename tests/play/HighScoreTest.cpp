@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -208,23 +209,7 @@ TEST_F(HighScoreTest, AFailedSaveLeavesTheOldFileWhole) {
 }
 
 namespace {
-struct Place {
-    const char* name;
-    uint32_t score;
-};
-using Places = std::vector<Place>;
-
-// The mode's initial table with difficulty 0's three places replaced.
-HighScoreTable WithPlaces(GameMode mode, const Places& places) {
-    HighScoreTable table = initialHighScores[static_cast<int>(mode)];
-    for (int i = 0; i < 3; ++i) {
-        std::memset(table.entries[i].name, 0, kHighScoreNameBytes);
-        std::strcpy(table.entries[i].name, places[size_t(i)].name);
-        table.entries[i].score = places[size_t(i)].score;
-    }
-    return table;
-}
-
+// Difficulty 0's three places as "value name value name value name".
 std::string Shown(const HighScoreTable& table, int difficulty) {
     std::string text;
     for (int i = 0; i < 3; ++i) {
@@ -233,83 +218,52 @@ std::string Shown(const HighScoreTable& table, int difficulty) {
     }
     return text;
 }
+
+// The mode's initial table with difficulty 0's three places as Shown writes them.
+HighScoreTable WithPlaces(GameMode mode, const std::string& shown) {
+    HighScoreTable table = initialHighScores[static_cast<int>(mode)];
+    std::istringstream places(shown);
+    for (int i = 0; i < 3; ++i) {
+        std::string name;
+        places >> table.entries[i].score >> name;
+        std::memset(table.entries[i].name, 0, kHighScoreNameBytes);
+        std::strcpy(table.entries[i].name, name.c_str());
+    }
+    return table;
+}
 }  // namespace
 
 // Two games on one folder: this run's table (mine, grown from what it read) and the
 // file as another game left it.
 TEST_F(HighScoreTest, MergeKeepsEveryGamesBestPlacesOnce) {
-    const GameMode relaxed = GameMode::Relaxed;
-    const Places read = {{"ann", 300}, {"bob", 200}, {"cy", 100}};
+    const GameMode relaxed = GameMode::Relaxed, million = GameMode::Million;
+    const char* read = "300 ann 200 bob 100 cy";
     struct Case {
         const char* what;
         GameMode mode;
-        Places read, mine, disk;
+        const char *read, *mine, *disk;
         bool reset;
         const char* merged;
     } cases[] = {
-        {"another's place joins mine",
-         relaxed,
-         read,
-         {{"me", 400}, {"ann", 300}, {"bob", 200}},
-         {{"ann", 300}, {"you", 250}, {"bob", 200}},
-         false,
+        // what, mode, the file as read, this run's table, the file now, reset since, merged
+        {"another's place joins mine", relaxed, read, "400 me 300 ann 200 bob", "300 ann 250 you 200 bob", false,
          "400 me 300 ann 250 you"},
-        {"both above everything",
-         relaxed,
-         read,
-         {{"me", 500}, {"ann", 300}, {"bob", 200}},
-         {{"you", 600}, {"ann", 300}, {"bob", 200}},
-         false,
+        {"both above everything", relaxed, read, "500 me 300 ann 200 bob", "600 you 300 ann 200 bob", false,
          "600 you 500 me 300 ann"},
-        {"places this run loaded count once",
-         relaxed,
-         read,
-         read,
-         {{"you", 350}, {"ann", 300}, {"bob", 200}},
-         false,
+        {"places this run loaded count once", relaxed, read, read, "350 you 300 ann 200 bob", false,
          "350 you 300 ann 200 bob"},
-        {"a place pushed out by either stays out",
-         relaxed,
-         read,
-         {{"ann", 300}, {"me", 250}, {"bob", 200}},
-         {{"ann", 300}, {"bob", 200}, {"you", 150}},
-         false,
-         "300 ann 250 me 200 bob"},
-        {"a tie: the other game's place was in the file first",
-         relaxed,
-         read,
-         {{"ann", 300}, {"me", 250}, {"bob", 200}},
-         {{"ann", 300}, {"you", 250}, {"bob", 200}},
-         false,
-         "300 ann 250 you 250 me"},
-        {"a tie: the place read comes before the other's",
-         relaxed,
-         read,
-         read,
-         {{"ann", 300}, {"bob", 200}, {"you", 200}},
-         false,
+        {"a place pushed out by either stays out", relaxed, read, "300 ann 250 me 200 bob", "300 ann 200 bob 150 you",
+         false, "300 ann 250 me 200 bob"},
+        {"a tie: the other game's place was in the file first", relaxed, read, "300 ann 250 me 200 bob",
+         "300 ann 250 you 200 bob", false, "300 ann 250 you 250 me"},
+        {"a tie: the place read comes before the other's", relaxed, read, read, "300 ann 200 bob 200 you", false,
          "300 ann 200 bob 200 you"},
-        {"the same name and value won by both are two places",
-         relaxed,
-         read,
-         {{"sam", 400}, {"ann", 300}, {"bob", 200}},
-         {{"sam", 400}, {"ann", 300}, {"bob", 200}},
-         false,
-         "400 sam 400 sam 300 ann"},
-        {"a reset here takes away every place read",
-         relaxed,
-         read,
-         {{"new", 150}, {"me", 120}, {"old", 90}},
-         {{"ann", 300}, {"bob", 200}, {"you", 130}},
-         true,
-         "150 new 130 you 120 me"},
-        {"the million race ranks fewer steps first",
-         GameMode::Million,
-         {{"cy", 100}, {"bob", 200}, {"ann", 300}},
-         {{"cy", 100}, {"bob", 200}, {"ann", 300}},
-         {{"you", 50}, {"cy", 100}, {"bob", 200}},
-         false,
-         "50 you 100 cy 200 bob"},
+        {"the same name and value won by both are two places", relaxed, read, "400 sam 300 ann 200 bob",
+         "400 sam 300 ann 200 bob", false, "400 sam 400 sam 300 ann"},
+        {"a reset here takes away every place read", relaxed, read, "150 new 120 me 90 old", "300 ann 200 bob 130 you",
+         true, "150 new 130 you 120 me"},
+        {"the million race ranks fewer steps first", million, "100 cy 200 bob 300 ann", "100 cy 200 bob 300 ann",
+         "50 you 100 cy 200 bob", false, "50 you 100 cy 200 bob"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
