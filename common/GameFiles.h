@@ -13,6 +13,3 @@ KGraphic* LoadGamePicture(const char* fileName);
 
 void PutLittleEndian(uint8_t* bytes, uint32_t value);  // 4 bytes, lowest first
 uint32_t GetLittleEndian(const uint8_t* bytes);
-
-// The suffix of a save's temporary file beside it, for every file the game saves.
-inline constexpr const char* kTemporarySuffix = ".tmp";

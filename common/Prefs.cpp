@@ -81,7 +81,7 @@ void LoadPrefs() {
 void SavePrefs() {
     uint8_t bytes[kPrefsBytes];
     EncodePrefs(bytes);
-    SaveWholeFile(KSystem::MakeUserPath(kPrefsFile), bytes, sizeof bytes, kTemporarySuffix);
+    SaveWholeFile(KSystem::MakeUserPath(kPrefsFile), bytes, sizeof bytes);
 }
 
 void LoadWindowMode() {
@@ -90,7 +90,7 @@ void LoadWindowMode() {
     DecodeWindowMode(bytes.data(), bytes.size());
 }
 
-void SaveWindowMode() { SaveWholeFile(KSystem::MakeStartFolderPath(kWindowModeFile), &windowed, 1, kTemporarySuffix); }
+void SaveWindowMode() { SaveWholeFile(KSystem::MakeStartFolderPath(kWindowModeFile), &windowed, 1); }
 
 void ResetPrefs() {
     for (const PrefsField& field : kPrefsFields) *field.value = field.byDefault;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,22 @@ const char* DescribeFileRead(FileReadStatus status);
 // failure tells why. For files that another library opens itself (sounds).
 bool CheckGameFile(const std::string& path, FileReadStatus& failure);
 
-// Writes the whole file as the real file's path + temporarySuffix (following any
-// symbolic links at path), then renames it over the real file and flushes the folder.
-// False, with the old file as it was, when any step fails or the file was found
-// unreadable by ReadGameFile; the reason is kept for TakeFailedSavesReport.
-bool SaveWholeFile(const std::string& path, const void* bytes, size_t size, const char* temporarySuffix);
+// Writes the whole file under a name of this process's own beside the real file
+// (following any symbolic links at path), then renames it over the real file and
+// flushes the folder. What saves killed midway left there is cleared first. False,
+// with the old file as it was, when any step fails or the file was found unreadable
+// by ReadGameFile; the reason is kept for TakeFailedSavesReport.
+bool SaveWholeFile(const std::string& path, const void* bytes, size_t size);
+// What a file holds now (at most the maxBytes of UpdateWholeFile; null when there is
+// no such file) in, what it is to hold out.
+using FileUpdate = std::function<std::vector<uint8_t>(const std::vector<uint8_t>* current)>;
+// SaveWholeFile of what update makes of the file's present bytes; no other game's
+// save of a file in that folder comes between the reading and the replacing. A file
+// that is there but cannot be read is not replaced.
+bool UpdateWholeFile(const std::string& path, size_t maxBytes, const FileUpdate& update);
+// From now on saves of an empty path (a file with no usable folder) fail quietly; the
+// next report tells the player why, once, in these words.
+void RefuseSaves(const std::string& reason);
 // The saves that failed since the start (or the last report): "path: reason" each.
 std::vector<std::string> FailedSaves();
 // The text that tells the player which files could not be written and why, also

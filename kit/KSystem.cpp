@@ -2,8 +2,7 @@
 // error boxes and links.
 #include "kit/KSystem.h"
 
-#include <unistd.h>
-
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "kit/FileAccess.h"
 #include "kit/platform/Platform.h"
 
 // The installed data folder as seen from the installed program's folder; the build
@@ -25,6 +25,11 @@ char programFolder[PATH_MAX] = "";
 char dataFolder[PATH_MAX] = "";
 // Empty while run from the build folder: the player's files then stay beside the program.
 char userFolder[PATH_MAX] = "";
+// Installed, with no folder of the player's own that can be used: nothing is saved.
+bool userFolderRefused = false;
+// A path shown to the player is cut in its middle beyond this (on stderr, in a box).
+constexpr size_t kShownPathChars = 160;
+constexpr size_t kBoxPathChars = 72;
 // Every MakePath writes here; callers use the result before the next call.
 char pathResult[PATH_MAX] = "";
 char userPathResult[PATH_MAX] = "";
@@ -73,6 +78,21 @@ void FindFoldersOnce() {
     }
 }
 
+std::string Shortened(const std::string& path, size_t chars) {
+    if (path.size() <= chars) return path;
+    return path.substr(0, chars / 3) + "..." + path.substr(path.size() - chars * 2 / 3);
+}
+
+// Why the player's own folder cannot take the player's files; empty when it can.
+std::string ProblemWithUserFolder(const std::string& folder) {
+    if (folder.empty()) return "this user has no home folder";
+    if (folder.size() >= PATH_MAX) return std::strerror(ENAMETOOLONG);
+    std::error_code failed;
+    std::filesystem::create_directories(folder, failed);
+    if (!failed && !IsFolder(folder)) failed = std::make_error_code(std::errc::not_a_directory);
+    return failed ? failed.message() : std::string();
+}
+
 // The folders a file of the player's goes into, made when first needed.
 void MakeFoldersFor(const char* path) {
     if (path[0] == '\0') return;
@@ -96,19 +116,37 @@ void KSystem::FindProgramFolder() {
                              : program);
     // A build folder is the program folder with data/ beside it and writable by this
     // user; anything else is an installed game, which writes only to the player's folder.
-    const bool buildFolder = dataBeside && access(program.c_str(), W_OK) == 0;
+    const bool buildFolder = dataBeside && Platform::FolderTakesNewFiles(program);
     userFolder[0] = '\0';
+    userFolderRefused = false;
     if (!buildFolder) {
         const std::string perUser = Platform::UserDataFolder(kUserFolderName);
-        // No home to write to: the files stay beside the program, as many as can be written.
-        if (!perUser.empty()) CopyInto(userFolder, perUser);
+        // Never beside the program or in the current folder instead: an installed game
+        // that cannot keep the player's files says so once and keeps none.
+        const std::string problem = ProblemWithUserFolder(perUser);
+        if (problem.empty()) {
+            CopyInto(userFolder, perUser);
+        } else {
+            userFolderRefused = true;
+            const std::string where = perUser.empty() ? "" : " " + Shortened(perUser, kShownPathChars);
+            const std::string told =
+                "The folder for your settings and high scores" + where + " cannot be used (" + problem + ")";
+            // The folders are found again with the window: said once.
+            static std::string alreadyTold;
+            if (told != alreadyTold) std::fprintf(stderr, "Zirp: %s: nothing will be saved.\n", told.c_str());
+            alreadyTold = told;
+            // A box does not wrap its lines: the path goes on a line of its own, short.
+            RefuseSaves("The folder for your settings and high scores" +
+                        (perUser.empty() ? std::string(" ") : ",\n" + Shortened(perUser, kBoxPathChars) + ",\n") +
+                        "cannot be used (" + problem + "): nothing will be saved.");
+        }
     }
     InitPreciseTimer();
 }
 
 bool KSystem::IsInstalled() {
     FindFoldersOnce();
-    return userFolder[0] != '\0';
+    return userFolder[0] != '\0' || userFolderRefused;
 }
 
 const char* KSystem::MakePath(const char* name) {
@@ -118,6 +156,10 @@ const char* KSystem::MakePath(const char* name) {
 
 const char* KSystem::MakeUserPath(const char* name) {
     if (!IsInstalled()) return JoinPath(userPathResult, programFolder, name);
+    if (userFolderRefused) {
+        userPathResult[0] = '\0';  // names no file: reads find nothing, saves are refused
+        return userPathResult;
+    }
     MakeFoldersFor(JoinPath(userPathResult, userFolder, name));
     return userPathResult;
 }

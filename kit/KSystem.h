@@ -11,6 +11,8 @@ public:
     // build folder (data/ beside a program folder it may write to) everything stays
     // beside the program; installed, the read-only data comes from the installed data
     // folder and the player's files go to the per-user folder (~/.local/share/zirp).
+    // An installed game whose per-user folder cannot be used (too long a path, not
+    // reachable, no home) says so on stderr and keeps no files at all.
     static void FindProgramFolder();
     static bool IsInstalled();  // the player's files are per-user
     // DATA/name for the game's own read-only files, with backslashes turned into
@@ -22,7 +24,7 @@ public:
     static const char* MakeUserPath(const char* name);
     // Files kept in the folder the game was started from when run from the build
     // folder (name as it is), in the per-user folder when installed. Shares
-    // MakeUserPath's buffer.
+    // MakeUserPath's buffer. Both give an empty path when the per-user folder was refused.
     static const char* MakeStartFolderPath(const char* name);
     static void ErrorBox(const char* caption, const char* text);  // modal, OK only
     static uint32_t GetMilliseconds();                            // tick count, or the held time

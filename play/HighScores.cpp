@@ -75,9 +75,11 @@ int FirstEntryOfDifficulty() {
 }
 
 // Million results rank by fewer seconds, the others by more points.
-bool Beats(uint32_t result, uint32_t score) {
-    return PlayState::mode == GameMode::Million ? result < score : result > score;
+bool BeatsIn(GameMode mode, uint32_t result, uint32_t score) {
+    return mode == GameMode::Million ? result < score : result > score;
 }
+
+bool Beats(uint32_t result, uint32_t score) { return BeatsIn(PlayState::mode, result, score); }
 
 // A string copy that stays inside the 32-byte field: the characters and the
 // terminator when there is room; the rest of the field keeps its bytes.
@@ -105,6 +107,33 @@ void DecodeRecord(const uint8_t* record, HighScoreEntry& entry) {
     entry.score = GetLittleEndian(record + kHighScoreNameBytes);
 }
 
+// One place as the player sees it: the name up to its terminator, and the value.
+// What an insertion left behind a terminator does not make another place.
+bool SamePlace(const HighScoreEntry& a, const HighScoreEntry& b) {
+    const size_t length = strnlen(a.name, kHighScoreNameBytes);
+    return a.score == b.score && length == strnlen(b.name, kHighScoreNameBytes) &&
+           std::memcmp(a.name, b.name, length) == 0;
+}
+
+// Takes the first place of pool equal to entry that is not taken yet.
+bool TakeSamePlace(const HighScoreEntry& entry, const HighScoreEntry* pool, bool (&taken)[kHighScorePlaces]) {
+    for (int i = 0; i < kHighScorePlaces; ++i) {
+        if (!taken[i] && SamePlace(entry, pool[i])) return taken[i] = true;
+    }
+    return false;
+}
+
+// What each table's file held when this run last read or wrote it: a place found
+// there later and not among these was won by another game meanwhile.
+HighScoreTable tablesAsRead[kGameModeCount] = {
+    MakeTable(kBuiltIn[0], false),
+    MakeTable(kBuiltIn[1], false),
+    MakeTable(kBuiltIn[2], false),
+    MakeTable(kBuiltIn[3], false),
+};
+// The options page's reset since then: every place of tablesAsRead is gone for good.
+bool resetSinceRead[kGameModeCount] = {};
+
 }  // namespace
 
 const HighScoreTable initialHighScores[kGameModeCount] = {
@@ -128,6 +157,60 @@ const HighScoreTable defaultHighScores[kGameModeCount] = {
     MakeTable(kBuiltIn[3], true),
 };
 
+namespace {
+// The game's own names and values of difficulty d, which no player won.
+bool IsBuiltInPlace(int mode, int d, const HighScoreEntry& entry) {
+    for (const HighScoreTable* builtIn : {&initialHighScores[mode], &defaultHighScores[mode]}) {
+        for (int i = 0; i < kHighScorePlaces; ++i) {
+            if (SamePlace(entry, builtIn->entries[d * kHighScorePlaces + i])) return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+HighScoreTable MergeHighScoreTables(GameMode mode, const HighScoreTable& mine, const HighScoreTable& asRead,
+                                    bool resetSinceRead, const HighScoreTable& onDisk) {
+    const int m = ModeIndex(mode);
+    HighScoreTable merged = mine;
+    for (int d = 0; d < kDifficultyCount; ++d) {
+        const HighScoreEntry* own = &mine.entries[d * kHighScorePlaces];
+        const HighScoreEntry* read = &asRead.entries[d * kHighScorePlaces];
+        const HighScoreEntry* disk = &onDisk.entries[d * kHighScorePlaces];
+        // The order of a tie: places that were in the file when this run read it, then
+        // those another game put there since, then this run's own new ones.
+        enum Age { Read, Theirs, Own };
+        struct Candidate {
+            HighScoreEntry entry;
+            Age age;
+        };
+        std::vector<Candidate> candidates;
+        bool readTaken[kHighScorePlaces] = {}, ownTaken[kHighScorePlaces] = {};
+        for (int i = 0; i < kHighScorePlaces; ++i) {
+            // A reset took the places read away; what this run holds now is its own.
+            const bool wasRead = !resetSinceRead && TakeSamePlace(own[i], read, readTaken);
+            candidates.push_back({own[i], wasRead ? Read : Own});
+        }
+        bool diskReadTaken[kHighScorePlaces] = {};
+        bool anyTheirs = false;
+        for (int i = 0; i < kHighScorePlaces; ++i) {
+            if (TakeSamePlace(disk[i], read, diskReadTaken)) continue;  // loaded by this run: counted once
+            // The game's own places came with every game: one copy is enough.
+            if (IsBuiltInPlace(m, d, disk[i]) && TakeSamePlace(disk[i], own, ownTaken)) continue;
+            candidates.push_back({disk[i], Theirs});
+            anyTheirs = true;
+        }
+        // Nobody else wrote: this run's places stay exactly as they are.
+        if (!anyTheirs) continue;
+        std::stable_sort(candidates.begin(), candidates.end(), [mode](const Candidate& a, const Candidate& b) {
+            if (a.entry.score != b.entry.score) return BeatsIn(mode, a.entry.score, b.entry.score);
+            return a.age < b.age;
+        });
+        for (int i = 0; i < kHighScorePlaces; ++i) merged.entries[d * kHighScorePlaces + i] = candidates[i].entry;
+    }
+    return merged;
+}
+
 const char* HighScoreFileName(GameMode mode) { return kFileNames[ModeIndex(mode)]; }
 
 void DecodeHighScoreTable(const uint8_t* bytes, size_t size, HighScoreTable& table) {
@@ -149,19 +232,57 @@ bool SaveHighScoreFile(const HighScoreTable& table, const char* fileName) {
     uint8_t bytes[kHighScoreFileBytes];
     EncodeTable(table, bytes);
     // The old table stays in place until the new one is wholly on disk.
-    return SaveWholeFile(KSystem::MakeUserPath(fileName), bytes, sizeof bytes, kTemporarySuffix);
+    return SaveWholeFile(KSystem::MakeUserPath(fileName), bytes, sizeof bytes);
 }
 
 void LoadHighScores() {
-    for (GameMode mode : kFileOrder) LoadHighScoreFile(highScoreTables[ModeIndex(mode)], HighScoreFileName(mode));
+    for (GameMode mode : kFileOrder) {
+        const int m = ModeIndex(mode);
+        LoadHighScoreFile(highScoreTables[m], HighScoreFileName(mode));
+        tablesAsRead[m] = highScoreTables[m];
+        resetSinceRead[m] = false;
+    }
 }
 
 void SaveHighScores() {
-    for (GameMode mode : kFileOrder) SaveHighScoreFile(highScoreTables[ModeIndex(mode)], HighScoreFileName(mode));
+    for (GameMode mode : kFileOrder) {
+        const int m = ModeIndex(mode);
+        HighScoreTable merged = highScoreTables[m];
+        const bool saved = UpdateWholeFile(
+            KSystem::MakeUserPath(HighScoreFileName(mode)), kHighScoreFileBytes,
+            [&](const std::vector<uint8_t>* current) {
+                if (current) {
+                    // A short file's missing records count as those read.
+                    HighScoreTable onDisk = tablesAsRead[m];
+                    DecodeHighScoreTable(current->data(), current->size(), onDisk);
+                    merged = MergeHighScoreTables(mode, highScoreTables[m], tablesAsRead[m], resetSinceRead[m], onDisk);
+                }
+                uint8_t bytes[kHighScoreFileBytes];
+                EncodeTable(merged, bytes);
+                return std::vector<uint8_t>(bytes, bytes + sizeof bytes);
+            });
+        // The file is this run's table now: a later save (the page saves more than once)
+        // finds only what others wrote after this.
+        if (!saved) continue;
+        highScoreTables[m] = merged;
+        tablesAsRead[m] = merged;
+        resetSinceRead[m] = false;
+    }
 }
 
 void ResetHighScores() {
-    for (int m = 0; m < kGameModeCount; ++m) highScoreTables[m] = defaultHighScores[m];
+    for (int m = 0; m < kGameModeCount; ++m) {
+        highScoreTables[m] = defaultHighScores[m];
+        resetSinceRead[m] = true;
+    }
+}
+
+void RestartHighScores() {
+    for (int m = 0; m < kGameModeCount; ++m) {
+        highScoreTables[m] = initialHighScores[m];
+        tablesAsRead[m] = initialHighScores[m];
+        resetSinceRead[m] = false;
+    }
 }
 
 void (*onPlaceWon)() = nullptr;

@@ -33,7 +33,10 @@ extern const HighScoreTable initialHighScores[kGameModeCount];
 // --- Files -------------------------------------------------------------------------
 const char* HighScoreFileName(GameMode mode);  // "data\s60", "data\s5mn", "data\smil", "data\srelx"
 void LoadHighScores();                         // every table whose file can be read
-void SaveHighScores();                         // every table into its file
+// Every table into its file, merged with what the file holds by then: the places
+// another game saved there since this run read it join this run's, the best three
+// of each difficulty stay. The live tables become what was saved.
+void SaveHighScores();
 // Reads a table file beside the program; false (table untouched) when it cannot
 // be opened. Only whole records are taken from a file shorter than 324 bytes.
 bool LoadHighScoreFile(HighScoreTable& table, const char* fileName);
@@ -42,7 +45,18 @@ void DecodeHighScoreTable(const uint8_t* bytes, size_t size, HighScoreTable& tab
 // Writes the 324 bytes through a temporary file renamed over the old one; false,
 // with the old file as it was, when any step fails.
 bool SaveHighScoreFile(const HighScoreTable& table, const char* fileName);
-void ResetHighScores();  // the built-in defaults over every live table
+// The built-in defaults over every live table; every place read from the files is
+// gone for good, also from the merge of the next save.
+void ResetHighScores();
+// The tables as a fresh run has them, before any file is read.
+void RestartHighScores();
+// One table of this run (mine, grown from asRead, the table as this run read or last
+// wrote the file, or reset since) merged with onDisk, what the file holds now. Places
+// of onDisk not in asRead join mine, the game's own built-in places once only; per
+// difficulty the best three are kept, on a tie the place in a file first comes first.
+// A difficulty where nobody else wrote keeps mine exactly.
+HighScoreTable MergeHighScoreTables(GameMode mode, const HighScoreTable& mine, const HighScoreTable& asRead,
+                                    bool resetSinceRead, const HighScoreTable& onDisk);
 
 // --- Ranking ---------------------------------------------------------------------------
 // Where results are ranked. Live: the mode's table at Prefs::difficulty. StandIn:

@@ -214,7 +214,7 @@ void EndGamePlayback() {
         recordingThisGame = false;
         firstGameRecorded = true;
         const std::vector<uint8_t> bytes = EncodeRecording(recording);
-        if (!SaveWholeFile(recordPath, bytes.data(), bytes.size(), kTemporarySuffix))
+        if (!SaveWholeFile(recordPath, bytes.data(), bytes.size()))
             std::fprintf(stderr, "zirp: could not write the recording %s\n", recordPath.c_str());
         PrintSummary();
     } else if (replayingThisGame) {

@@ -10,7 +10,14 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace testfiles {
+
+// The name under which this process writes a save of path before renaming it into place.
+inline std::string SaveTemporaryOf(const std::string& path, int processId = ::getpid()) {
+    return path + "." + std::to_string(processId) + ".tmp";
+}
 
 using Rgba = std::array<uint8_t, 4>;
 // Colour of picture pixel (x, y), y counted from the top.

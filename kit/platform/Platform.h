@@ -61,7 +61,7 @@ void SetFrameFlushHook(void (*flush)());
 
 enum class PumpResult { Nothing, Handled, Quit };
 // Takes at most one pending event and handles it; Quit for a close request,
-// SDL_QUIT, SIGINT or SIGTERM.
+// SDL_QUIT, SIGINT, SIGTERM or SIGHUP.
 PumpResult PumpOneEvent();
 // The window has input focus; the answer may be as old as the last event or input poll.
 bool HasFocus();
@@ -145,6 +145,39 @@ void ShowMessageBox(const char* caption, const char* text);
 // The left button as the game takes it: MouseButtonDown, and after a message box
 // only while the device holds it too, until the window lets go.
 bool MouseButtonHeld();
+
+// --- Files ------------------------------------------------------------------------
+// What the kit's saves (kit/FileAccess) need of the system beyond plain file calls;
+// built into zirp_files for the machine the program is for (kit/platform/files).
+
+// Opens a file to read as bytes, never waiting on a FIFO's writer, in a way that lets
+// another game's save replace it meanwhile; a descriptor for read and close, or -1
+// with errno set. A file being replaced at that moment is waited for.
+int OpenForReading(const char* path);
+// This process's id as the system's other processes see it.
+int ProcessId();
+// Whether a process with this id is still running; true when that cannot be told.
+bool ProcessRunning(int processId);
+// Puts the file temporary in path's place in one step (an existing file there is
+// replaced), written through to the disk; false with errno set when it could not.
+// A reader sees the old file or the new one, never a part.
+bool MoveIntoPlace(const char* temporary, const char* path);
+// Whether this user can make new files in the folder; asked of the folder itself
+// where the system's answer for folders cannot be trusted.
+bool FolderTakesNewFiles(const std::string& folder);
+// Holds the saves of every other game into one folder off until UnlockFolder, so that
+// a file can be read, merged and replaced in one go. A lock that could not be had
+// (a file system without locks) holds nothing, and the save goes on unlocked.
+struct FolderLock {
+    intptr_t handle = -1;
+};
+FolderLock LockFolder(const std::string& folder);
+void UnlockFolder(FolderLock& lock);
+// Where other copies of the game keep their saves out of this one's sight (the
+// browser game's other pages), lays the newest kept copy of path over this one's,
+// so that a merging save reads what they saved; elsewhere the files are shared
+// already and nothing is done.
+void BringUpToDate(const std::string& path);
 
 // --- Audio --------------------------------------------------------------------------
 

@@ -29,8 +29,9 @@ PLATFORM_HEADER = re.compile(
 STANDS_ON = {"headless": "sdl"}
 # Files allowed a fault for now, each with its reason.
 ALLOWED = {
-    # The Win32 file shim moves behind the platform with that file's rework.
-    ("kit/FileAccess.cpp", "windows.h"),
+    # The plain POSIX calls the saves are written with, and the few stand-ins Windows'
+    # C library needs for them: macros, which a call of Platform.h cannot carry.
+    ("kit/FileAccess.cpp", "kit/platform/files/FileCalls.h"),
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = (".c", ".cc", ".cpp", ".h", ".hpp")

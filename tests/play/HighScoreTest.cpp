@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "PlayTestSupport.h"
 #include "play/HighScores.h"
 #include "common/Prefs.h"
+#include "testing/TestFiles.h"
 
 namespace {
 std::vector<uint8_t> ReadBytes(const std::string& path) {
@@ -193,8 +195,8 @@ TEST_F(HighScoreTest, AFailedSaveLeavesTheOldFileWhole) {
     const std::vector<uint8_t> old = PatternedTable();
     WriteBytes(DataPath("smil"), old);
     // The temporary file cannot be made where a folder of its name stands.
-    std::filesystem::create_directory(DataPath("smil.tmp"));
-    std::filesystem::create_directory(DataPath("smil.tmp/keep"));
+    std::filesystem::create_directory(testfiles::SaveTemporaryOf(DataPath("smil")));
+    std::filesystem::create_directory(testfiles::SaveTemporaryOf(DataPath("smil")) + "/keep");
     EXPECT_FALSE(SaveHighScoreFile(defaultHighScores[2], "data\\smil"));
     EXPECT_EQ(ReadBytes(DataPath("smil")), old);
 
@@ -203,5 +205,120 @@ TEST_F(HighScoreTest, AFailedSaveLeavesTheOldFileWhole) {
     std::filesystem::create_directory(DataPath("srelx/keep"));
     EXPECT_FALSE(SaveHighScoreFile(defaultHighScores[3], "data\\srelx"));
     EXPECT_TRUE(std::filesystem::is_directory(DataPath("srelx/keep")));
-    EXPECT_FALSE(std::filesystem::exists(DataPath("srelx.tmp")));  // no litter left
+    EXPECT_FALSE(std::filesystem::exists(testfiles::SaveTemporaryOf(DataPath("srelx"))));  // no litter left
+}
+
+namespace {
+// Difficulty 0's three places as "value name value name value name".
+std::string Shown(const HighScoreTable& table, int difficulty) {
+    std::string text;
+    for (int i = 0; i < 3; ++i) {
+        const HighScoreEntry& e = table.entries[difficulty * 3 + i];
+        text += (i ? " " : "") + std::to_string(e.score) + " " + NameOf(e);
+    }
+    return text;
+}
+
+// The mode's initial table with difficulty 0's three places as Shown writes them.
+HighScoreTable WithPlaces(GameMode mode, const std::string& shown) {
+    HighScoreTable table = initialHighScores[static_cast<int>(mode)];
+    std::istringstream places(shown);
+    for (int i = 0; i < 3; ++i) {
+        std::string name;
+        places >> table.entries[i].score >> name;
+        std::memset(table.entries[i].name, 0, kHighScoreNameBytes);
+        std::strcpy(table.entries[i].name, name.c_str());
+    }
+    return table;
+}
+}  // namespace
+
+// Two games on one folder: this run's table (mine, grown from what it read) and the
+// file as another game left it.
+TEST_F(HighScoreTest, MergeKeepsEveryGamesBestPlacesOnce) {
+    const GameMode relaxed = GameMode::Relaxed, million = GameMode::Million;
+    const char* read = "300 ann 200 bob 100 cy";
+    struct Case {
+        const char* what;
+        GameMode mode;
+        const char *read, *mine, *disk;
+        bool reset;
+        const char* merged;
+    } cases[] = {
+        // what, mode, the file as read, this run's table, the file now, reset since, merged
+        {"another's place joins mine", relaxed, read, "400 me 300 ann 200 bob", "300 ann 250 you 200 bob", false,
+         "400 me 300 ann 250 you"},
+        {"both above everything", relaxed, read, "500 me 300 ann 200 bob", "600 you 300 ann 200 bob", false,
+         "600 you 500 me 300 ann"},
+        {"places this run loaded count once", relaxed, read, read, "350 you 300 ann 200 bob", false,
+         "350 you 300 ann 200 bob"},
+        {"a place pushed out by either stays out", relaxed, read, "300 ann 250 me 200 bob", "300 ann 200 bob 150 you",
+         false, "300 ann 250 me 200 bob"},
+        {"a tie: the other game's place was in the file first", relaxed, read, "300 ann 250 me 200 bob",
+         "300 ann 250 you 200 bob", false, "300 ann 250 you 250 me"},
+        {"a tie: the place read comes before the other's", relaxed, read, read, "300 ann 200 bob 200 you", false,
+         "300 ann 200 bob 200 you"},
+        {"the same name and value won by both are two places", relaxed, read, "400 sam 300 ann 200 bob",
+         "400 sam 300 ann 200 bob", false, "400 sam 400 sam 300 ann"},
+        {"a reset here takes away every place read", relaxed, read, "150 new 120 me 90 old", "300 ann 200 bob 130 you",
+         true, "150 new 130 you 120 me"},
+        {"the million race ranks fewer steps first", million, "100 cy 200 bob 300 ann", "100 cy 200 bob 300 ann",
+         "50 you 100 cy 200 bob", false, "50 you 100 cy 200 bob"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HighScoreTable mine = WithPlaces(c.mode, c.mine);
+        const HighScoreTable merged =
+            MergeHighScoreTables(c.mode, mine, WithPlaces(c.mode, c.read), c.reset, WithPlaces(c.mode, c.disk));
+        EXPECT_EQ(Shown(merged, 0), c.merged);
+        // The other difficulties, the same in all three, are left as they were.
+        EXPECT_EQ(std::memcmp(&merged.entries[3], &mine.entries[3], 6 * sizeof(HighScoreEntry)), 0);
+    }
+}
+
+TEST_F(HighScoreTest, MergeWithNoOtherWriterKeepsThisRunsTableByteForByte) {
+    // Names with old letters behind their terminators, ranked out of order, as a
+    // damaged file or an earlier insertion leaves them.
+    HighScoreTable mine;
+    DecodeHighScoreTable(PatternedTable().data(), kHighScoreFileBytes, mine);
+    mine.entries[1].name[2] = 0;
+    const HighScoreTable asRead = mine;
+    mine.entries[0].score = 7;  // this run's own change
+    for (bool reset : {false, true}) {
+        const HighScoreTable merged = MergeHighScoreTables(GameMode::FiveMinutes, mine, asRead, reset, asRead);
+        EXPECT_EQ(std::memcmp(&merged, &mine, sizeof mine), 0) << reset;
+    }
+    // Both games reset: the built-in places they both hold are there once.
+    const HighScoreTable merged = MergeHighScoreTables(GameMode::OneMinute, defaultHighScores[0], initialHighScores[0],
+                                                       true, defaultHighScores[0]);
+    EXPECT_EQ(std::memcmp(&merged, &defaultHighScores[0], sizeof merged), 0);
+}
+
+// The page saves each time a place is won and when it is left: each save merges with
+// what another game wrote since the last, and never adds this run's own places again.
+TEST_F(HighScoreTest, EverySaveMergesWithTheFileAndTheLiveTableFollows) {
+    LoadHighScores();  // no files yet: the initial tables were read
+    EndWith(GameMode::Relaxed, 2600, 0);
+    InsertHighScore("me");
+    // Another game that started from the same tables saves its own place first.
+    HighScoreTable theirs = initialHighScores[3];
+    std::strcpy(theirs.entries[1].name, "you");
+    theirs.entries[1].score = 2200;
+    theirs.entries[2] = initialHighScores[3].entries[1];
+    ASSERT_TRUE(SaveHighScoreFile(theirs, "data\\srelx"));
+    SaveHighScores();
+    EXPECT_EQ(Shown(highScoreTables[3], 0), "2600 me 2500 anna 2200 you");
+    SaveHighScores();
+    HighScoreTable onDisk;
+    DecodeHighScoreTable(ReadBytes(DataPath("srelx")).data(), kHighScoreFileBytes, onDisk);
+    EXPECT_EQ(Shown(onDisk, 0), "2600 me 2500 anna 2200 you");
+    EXPECT_EQ(std::memcmp(&onDisk.entries[3], &initialHighScores[3].entries[3], 6 * sizeof(HighScoreEntry)), 0);
+    // A reset now, and another game's place since: the reset stands for all read so far.
+    ResetHighScores();
+    theirs = onDisk;
+    std::strcpy(theirs.entries[2].name, "late");
+    theirs.entries[2].score = 2300;
+    ASSERT_TRUE(SaveHighScoreFile(theirs, "data\\srelx"));
+    SaveHighScores();
+    EXPECT_EQ(Shown(highScoreTables[3], 0), "3000 anna 2300 late 2000 jan");
 }

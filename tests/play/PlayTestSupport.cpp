@@ -87,7 +87,7 @@ void PlayTest::SetUp() {
     std::memset(pendingName, 0, sizeof pendingName);
     nameCursor = 0;
     cursorBlink = 0;
-    for (int m = 0; m < kGameModeCount; ++m) highScoreTables[m] = initialHighScores[m];
+    RestartHighScores();
     ResetPrefs();
     ResetPlayState();
     cursorHidden = false;

@@ -6,14 +6,18 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <random>
 #include <thread>
 
+#include "testing/TestFiles.h"
 #include "kit/FileAccess.h"
 #include "kit/KControls.h"
 #include "kit/platform/headless/Headless.h"
 #include "play/HighScores.h"
+#include "common/GameFiles.h"
 #include "common/Prefs.h"
 #include "shell/Shell.h"
 #include "tests/shell/ShellTestSupport.h"
@@ -171,7 +175,7 @@ TEST_F(FileSafetyTest, AFailedSaveIsToldOnceAtShutdownAndTheOldFileStays) {
     const std::vector<uint8_t> old = MarkedTable('o');
     WriteBytes(Program("data/s60"), old);
     // The new table cannot be made beside the old one.
-    fs::create_directory(Program("data/s60.tmp"));
+    fs::create_directory(testfiles::SaveTemporaryOf(Program("data/s60")));
     Headless::SetPresentHook([](int presents) {
         if (presents >= 3) testkeys::SetKitKey(KKey::Escape, true);
     });
@@ -183,8 +187,8 @@ TEST_F(FileSafetyTest, AFailedSaveIsToldOnceAtShutdownAndTheOldFileStays) {
     for (const auto& box : Headless::MessageBoxes()) {
         if (box.caption != "Zirp could not save") continue;
         ++told;
-        EXPECT_NE(box.text.find(Program("data/s60") + ": its new copy " + Program("data/s60.tmp") +
-                                " cannot be made: Is a directory"),
+        EXPECT_NE(box.text.find(Program("data/s60") + ": its new copy " +
+                                testfiles::SaveTemporaryOf(Program("data/s60")) + " cannot be made: Is a directory"),
                   std::string::npos)
             << box.text;
         EXPECT_EQ(box.text.find("s5mn"), std::string::npos) << box.text;
@@ -200,8 +204,9 @@ TEST_F(FileSafetyTest, SavesKilledMidwayLeaveWholeFilesAndTheNextSaveClearsUp) {
     WriteBytes(Program("data/s60"), tableA);
     std::mt19937 random(12);
     int leftovers = 0;
+    pid_t child = 0;
     for (int round = 0; round < 60; ++round) {
-        const pid_t child = fork();
+        child = fork();
         if (child == 0) {
             for (uint8_t turn = 0;; ++turn) {
                 HighScoreTable table;
@@ -220,16 +225,134 @@ TEST_F(FileSafetyTest, SavesKilledMidwayLeaveWholeFilesAndTheNextSaveClearsUp) {
         ASSERT_TRUE(prefsBytes == 0 || prefsBytes == 16) << "round " << round;
         leftovers += int(TemporaryFilesUnder(programFolder).size());
     }
-    // A leftover that the kills may or may not have made: one of each, for certain.
-    WriteBytes(Program("prefs.raw.tmp"), {1, 2, 3});
-    WriteBytes(Program("data/s5mn.tmp"), {4, 5, 6});
+    // A leftover that the kills may or may not have made: one of each, for certain,
+    // beside a live process's own, which stays.
+    WriteBytes(testfiles::SaveTemporaryOf(Program("prefs.raw"), child), {1, 2, 3});
+    WriteBytes(testfiles::SaveTemporaryOf(Program("data/s5mn"), child), {4, 5, 6});
+    const std::string live = testfiles::SaveTemporaryOf(Program("data/s5mn"), getppid());
+    WriteBytes(live, {7});
     SavePrefs();
     SaveHighScores();
-    EXPECT_TRUE(TemporaryFilesUnder(programFolder).empty());
+    EXPECT_EQ(TemporaryFilesUnder(programFolder), std::vector<std::string>{live});
     EXPECT_EQ(ReadBytes(Program("prefs.raw")).size(), 16u);
     EXPECT_EQ(ReadBytes(Program("data/s5mn")).size(), 324u);
     RecordProperty("temporary files left by kills", leftovers);
     std::printf("%d temporary files left by 60 killed saves\n", leftovers);
+}
+
+// Starts a game process that waits for the start signal, then runs work; it ends
+// with 0 when every save succeeded and says on stderr which failed otherwise.
+pid_t StartGame(const int (&startSignal)[2], const std::function<void()>& work) {
+    const pid_t child = fork();
+    if (child != 0) return child;
+    close(startSignal[1]);
+    char go;
+    if (read(startSignal[0], &go, 1) < 0) _exit(2);  // the parent closing its end starts everyone
+    work();
+    const std::string report = TakeFailedSavesReport();
+    _exit(report.empty() ? 0 : 1);
+}
+
+// Without reaping it: EndedWell still finds its status.
+bool StillRunning(pid_t game) {
+    siginfo_t info = {};
+    return waitid(P_PID, id_t(game), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
+bool EndedWell(pid_t game) {
+    int status = 0;
+    return waitpid(game, &status, 0) == game && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Two games quitting at once, over and over: neither is told a save failed, and a
+// reader never finds a file shorter than its whole size.
+TEST_F(FileSafetyTest, TwoGamesSavingAtOnceNeverFailNorShowAPartFile) {
+    const std::vector<std::pair<std::string, size_t>> files = {{Program("prefs.raw"), 16},
+                                                               {Program("data/s60"), 324},
+                                                               {Program("data/srelx"), 324},
+                                                               {Current("fullscreen.stt"), 1}};
+    LoadPrefs();
+    SavePrefs();
+    SaveHighScores();
+    SaveWindowMode();
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    pid_t games[2];
+    for (int g = 0; g < 2; ++g) {
+        games[g] = StartGame(start, [g] {
+            LoadPrefs();
+            LoadHighScores();
+            for (int round = 0; round < 150; ++round) {
+                Prefs::volume = g * 1000 + round;
+                SaveHighScores();
+                SavePrefs();
+                SaveWindowMode();
+            }
+        });
+    }
+    close(start[0]);
+    close(start[1]);
+    std::vector<std::string> partFiles;
+    int looks = 0;
+    for (bool running = true; running; ++looks) {
+        running = false;
+        for (pid_t game : games) running = running || StillRunning(game);
+        for (const auto& [path, size] : files) {
+            const size_t seen = ReadBytes(path).size();
+            if (seen != size) partFiles.push_back(path + ": " + std::to_string(seen) + " bytes");
+        }
+    }
+    EXPECT_TRUE(EndedWell(games[0]));
+    EXPECT_TRUE(EndedWell(games[1]));
+    EXPECT_EQ(partFiles, std::vector<std::string>{});
+    EXPECT_GT(looks, 10);  // the files were read while the games saved, not once after
+    EXPECT_EQ(TemporaryFilesUnder(programFolder), std::vector<std::string>{});
+    EXPECT_EQ(TemporaryFilesUnder(currentFolder), std::vector<std::string>{});
+    const uint32_t volume = GetLittleEndian(ReadBytes(Program("prefs.raw")).data());
+    EXPECT_TRUE(volume == 149 || volume == 1149) << volume;  // one game's last, whole
+}
+
+// Both games win a place and quit together: the table keeps both, once each.
+TEST_F(FileSafetyTest, TwoGamesQuittingTogetherKeepBothTheirPlaces) {
+    const HighScoreTable before = highScoreTables[3];  // what both games start from
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        fs::remove(Program("data/srelx"));
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        pid_t games[2];
+        const char* names[2] = {"first", "second"};
+        for (int g = 0; g < 2; ++g) {
+            games[g] = StartGame(start, [&, g] {
+                LoadHighScores();
+                PlayState::mode = GameMode::Relaxed;
+                Prefs::difficulty = 1;
+                PlayState::result = 5000u + uint32_t(g);
+                PlayState::nameEntered = false;
+                InsertHighScore(names[g]);
+                SaveHighScores();
+            });
+        }
+        close(start[0]);
+        close(start[1]);
+        EXPECT_TRUE(EndedWell(games[0]));
+        EXPECT_TRUE(EndedWell(games[1]));
+        HighScoreTable table;
+        const std::vector<uint8_t> bytes = ReadBytes(Program("data/srelx"));
+        ASSERT_EQ(bytes.size(), 324u);
+        DecodeHighScoreTable(bytes.data(), bytes.size(), table);
+        char first[kHighScoreNameBytes + 1], second[kHighScoreNameBytes + 1], third[kHighScoreNameBytes + 1];
+        CopyEntryName(table.entries[3], first);
+        CopyEntryName(table.entries[4], second);
+        CopyEntryName(table.entries[5], third);
+        EXPECT_STREQ(first, "second");
+        EXPECT_EQ(table.entries[3].score, 5001u);
+        EXPECT_STREQ(second, "first");
+        EXPECT_EQ(table.entries[4].score, 5000u);
+        EXPECT_STREQ(third, before.entries[3].name);  // the old first place
+        EXPECT_EQ(table.entries[5].score, before.entries[3].score);
+        EXPECT_EQ(std::memcmp(&table.entries[0], &before.entries[0], 3 * sizeof(HighScoreEntry)), 0);
+    }
 }
 
 }  // namespace

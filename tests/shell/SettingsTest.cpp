@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/Prefs.h"
+#include "testing/TestFiles.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace shelltest {
@@ -26,7 +27,7 @@ TEST_F(SettingsTest, NoPrefsFileKeepsDefaultsAndShutdownCreatesSixteenBytes) {
     EXPECT_EQ(Prefs::scoreTab, 0);
     SavePrefs();
     EXPECT_EQ(ReadBytes(Program("prefs.raw")), Le({100, 0, 1, 0}));
-    EXPECT_FALSE(Exists(Program("prefs.raw.tmp")));
+    EXPECT_FALSE(Exists(testfiles::SaveTemporaryOf(Program("prefs.raw"))));
 }
 
 struct PrefsCase {
@@ -85,8 +86,8 @@ TEST_F(SettingsTest, AFailedWriteLeavesTheOldFile) {
     WriteBytes(Program("prefs.raw"), old);
     WriteBytes(Current("fullscreen.stt"), {0});
     // The temporary files cannot be made: a folder holds their names.
-    std::filesystem::create_directory(Program("prefs.raw.tmp"));
-    std::filesystem::create_directory(Current("fullscreen.stt.tmp"));
+    std::filesystem::create_directory(testfiles::SaveTemporaryOf(Program("prefs.raw")));
+    std::filesystem::create_directory(testfiles::SaveTemporaryOf(Current("fullscreen.stt")));
     Prefs::volume = 90;
     windowed = 1;
     SavePrefs();

@@ -264,6 +264,61 @@ TEST_F(StartupTest, AnInstalledGameKeepsThePlayersFilesInTheirOwnFolder) {
     EXPECT_EQ(written, std::vector<std::string>{fs::path(data + "/data/loading.bmp").lexically_normal().string()});
 }
 
+// Installed, with a per-user folder that cannot be used: one line on stderr, the one
+// box at the end, and nothing written beside the program or in the current folder.
+TEST_F(StartupTest, AnInstalledGameWithoutAUsableFolderOfItsOwnSavesNothingElsewhere) {
+    namespace fs = std::filesystem;
+    const std::string prefix = programFolder + "/../prefix", bin = prefix + "/bin";
+    const std::string data = bin + "/" + ZIRP_INSTALLED_DATA_FROM_PROGRAM;
+    fs::create_directories(bin);
+    fs::create_directories(data + "/data");
+    const std::string fileInTheWay = programFolder + "/../a-file";
+    WriteBytes(fileInTheWay, {1});
+    struct Case {
+        const char* what;
+        std::string home;
+        const char* reason;
+    } cases[] = {
+        {"a path too long for the system", programFolder + "/../" + std::string(4266, 'x'), "File name too long"},
+        {"a file where a folder belongs", fileInTheWay + "/home", "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Headless::Reset();
+        Headless::SetProgramFolder(bin);
+        Headless::SetUserDataHome(c.home);
+        testing::internal::CaptureStderr();
+        KSystem::FindProgramFolder();
+        Run(EscapeOnFirstMenuFrame);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(KSystem::IsInstalled());
+        size_t lines = 0;
+        for (size_t at = 0; (at = err.find("Zirp: ", at)) != std::string::npos; ++at) ++lines;
+        EXPECT_EQ(lines, 1u) << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        EXPECT_LT(err.size(), 400u);  // the long path is cut for showing
+        int told = 0;
+        for (const auto& box : Headless::MessageBoxes()) {
+            if (box.caption != "Zirp could not save") continue;
+            ++told;
+            EXPECT_NE(box.text.find("cannot be used (" + std::string(c.reason) + "): nothing will be saved"),
+                      std::string::npos)
+                << box.text;
+            // A box does not wrap: no line of it runs wider than a screen.
+            for (size_t start = 0, end; start < box.text.size(); start = end + 1) {
+                end = std::min(box.text.find('\n', start), box.text.size());
+                EXPECT_LT(end - start, 100u) << box.text;
+            }
+        }
+        EXPECT_EQ(told, 1);
+        std::vector<std::string> written;
+        for (const std::string& folder : {prefix, currentFolder, programFolder})
+            for (const auto& entry : fs::recursive_directory_iterator(folder))
+                if (entry.is_regular_file()) written.push_back(entry.path().filename().string());
+        EXPECT_EQ(written, std::vector<std::string>{});
+    }
+}
+
 TEST_F(StartupTest, LoadingPictureIsCentredInBothBuffers) {
     const Colour orange = {200, 100, 50};
     WriteBmp(Program("data/loading.bmp"), 101, 51, orange);

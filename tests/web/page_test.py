@@ -190,6 +190,14 @@ class PageTest(unittest.TestCase):
             moves += 1
         self.assertGreater(moves, 0)
 
+        # Another page of the game, open beside this one, keeps a hard place of its own
+        # meanwhile: this page's save of its place merges with it.
+        theirs = bytearray(324)
+        theirs[6 * 36:6 * 36 + 3] = b"tab"
+        theirs[6 * 36 + 32] = 1
+        self.browser.run("localStorage.setItem('zirp-file:/data/s60', '%s');"
+                         % base64.b64encode(bytes(theirs)).decode())
+
         # The clock runs out after a minute; the overlay grows in over about a second.
         page.watch_keeping()
         while time.monotonic() - started < 64:
@@ -203,6 +211,7 @@ class PageTest(unittest.TestCase):
         table = page.file("/zirp/data/s60")
         self.assertEqual(len(table), 324)
         self.assertIn(b"web\0", table[6 * 36:9 * 36], "the place is not among the hard places")
+        self.assertIn(b"tab\0", table[6 * 36:9 * 36], "the other page's place was lost")
         self.browser.move(1, 1)  # the game's cursor would otherwise stand where the last move was
         self.browser.key(KEY_ESCAPE)
         time.sleep(1.5)

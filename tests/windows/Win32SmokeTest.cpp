@@ -12,9 +12,35 @@
 
 #include "tests/support/FramePattern.h"
 
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
+
+// A second process of this program saves in a loop when started with this argument
+// and a folder: run as the program starts, it never reaches the tests.
+constexpr const char* kSaveLoopArgument = "--save-loop";
+constexpr int kSaveLoopRounds = 150;
+constexpr uint8_t kSaveLoopBytes = 16;
+
+[[gnu::constructor]] void SaveInALoopWhenAsked() {
+    const char* line = GetCommandLineA();
+    const char* at = std::strstr(line, kSaveLoopArgument);
+    if (!at) return;
+    // "--save-loop FOLDER ID": the folder has no spaces in the tests' prefix.
+    char folder[MAX_PATH] = "";
+    int id = 0;
+    if (std::sscanf(at + std::strlen(kSaveLoopArgument), " %259s %d", folder, &id) != 2) ExitProcess(2);
+    const std::string path = std::string(folder) + "\\shared.bin";
+    for (int round = 0; round < kSaveLoopRounds; ++round) {
+        std::vector<uint8_t> bytes(kSaveLoopBytes, uint8_t(id * 100 + round % 100));
+        SaveWholeFile(path, bytes.data(), bytes.size());
+    }
+    const std::string report = TakeFailedSavesReport();
+    ExitProcess(report.empty() ? 0 : 1);
+}
 
 void SendKey(WORD virtualKey, bool down) {
     INPUT input{};
@@ -118,14 +144,82 @@ TEST(Win32Platform, SavesReplaceTheOldFileByteForByte) {
     const std::string path = Platform::ExecutableFolder() + "\\replaced.bin";
     const uint8_t first[] = {'o', 'l', 'd', '\n'};
     const uint8_t second[] = {'\n', 0, 'n', 'e', 'w', '\r', '\n', 26};
-    ASSERT_TRUE(SaveWholeFile(path, first, sizeof first, ".tmp"));
-    ASSERT_TRUE(SaveWholeFile(path, second, sizeof second, ".tmp"));
+    ASSERT_TRUE(SaveWholeFile(path, first, sizeof first));
+    ASSERT_TRUE(SaveWholeFile(path, second, sizeof second));
     std::vector<uint8_t> read;
     ASSERT_EQ(ReadGameFile(path, 64, false, read), FileReadStatus::Ok);
     EXPECT_EQ(read, std::vector<uint8_t>(second, second + sizeof second));
-    EXPECT_EQ(GetFileAttributesA((path + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+    const std::string temporary = path + "." + std::to_string(GetCurrentProcessId()) + ".tmp";
+    EXPECT_EQ(GetFileAttributesA(temporary.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(FailedSaves().empty());
     std::remove(path.c_str());
+}
+
+// The folder test that decides between beside the program and %APPDATA%: Windows'
+// own answer for folders says nothing of who may write there, so a file is made.
+TEST(Win32Platform, AFolderTakesNewFilesOnlyWhereOneCanBeMade) {
+    const std::string folder = Platform::ExecutableFolder();
+    EXPECT_TRUE(Platform::FolderTakesNewFiles(folder));
+    EXPECT_FALSE(Platform::FolderTakesNewFiles(folder + "\\no-such-folder"));
+    EXPECT_FALSE(Platform::FolderTakesNewFiles(Platform::ExecutableFolder() + "\\zirp_win32_smoke.exe"));
+    // The file it made to find out is gone.
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\zirp-write-test-*").c_str(), &found);
+    EXPECT_EQ(search, INVALID_HANDLE_VALUE);
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+}
+
+// Two processes saving one file at once, as two games quitting together: neither
+// is told of a failed save, and a reader, opening the file while it is replaced,
+// only ever finds it whole.
+TEST(Win32Platform, TwoProcessesSavingOneFileNeverFail) {
+    const std::string folder = Platform::ExecutableFolder() + "\\two-savers";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string path = folder + "\\shared.bin";
+    const std::vector<uint8_t> first(kSaveLoopBytes, 1);
+    ASSERT_TRUE(SaveWholeFile(path, first.data(), first.size()));
+    char program[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, program, MAX_PATH);
+    PROCESS_INFORMATION savers[2] = {};
+    for (int id = 0; id < 2; ++id) {
+        std::string line =
+            "\"" + std::string(program) + "\" " + kSaveLoopArgument + " " + folder + " " + std::to_string(id);
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        ASSERT_TRUE(
+            CreateProcessA(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &savers[id]));
+    }
+    HANDLE processes[2] = {savers[0].hProcess, savers[1].hProcess};
+    std::vector<std::string> partFiles;
+    while (WaitForMultipleObjects(2, processes, TRUE, 0) == WAIT_TIMEOUT) {
+        std::vector<uint8_t> read;
+        const FileReadStatus status = ReadGameFile(path, 64, false, read);
+        if (status != FileReadStatus::Ok || read.size() != kSaveLoopBytes)
+            partFiles.push_back(std::string(DescribeFileRead(status)) + ", " + std::to_string(read.size()) + " bytes");
+    }
+    for (const PROCESS_INFORMATION& saver : savers) {
+        DWORD code = 99;
+        GetExitCodeProcess(saver.hProcess, &code);
+        EXPECT_EQ(code, 0u);
+    }
+    EXPECT_EQ(partFiles, std::vector<std::string>{});
+    // The savers left no temporary file; one left by a dead process goes at the next save.
+    const std::string leftover = path + "." + std::to_string(savers[0].dwProcessId) + ".tmp";
+    for (const PROCESS_INFORMATION& saver : savers) {
+        CloseHandle(saver.hProcess);
+        CloseHandle(saver.hThread);
+    }
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((path + ".*.tmp").c_str(), &found);
+    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << found.cFileName;
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    HANDLE stale = CreateFileA(leftover.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(stale, INVALID_HANDLE_VALUE);
+    CloseHandle(stale);
+    ASSERT_TRUE(SaveWholeFile(path, first.data(), first.size()));
+    EXPECT_EQ(GetFileAttributesA(leftover.c_str()), INVALID_FILE_ATTRIBUTES);
+    DeleteFileA(path.c_str());
+    RemoveDirectoryA(folder.c_str());
 }
 
 }  // namespace

@@ -252,7 +252,8 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
         return false;  // one window per run
     }
     prctl(PR_SET_TIMERSLACK, kTimerSlackNs, 0, 0, 0);
-    // SIGINT and SIGTERM must arrive as a quit event so the game shuts down in its own order.
+    // SIGINT and SIGTERM (and SIGHUP through it) must arrive as a quit event so the game
+    // shuts down in its own order.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
     if (!display.videoStarted) {
         if (!SdlShared::StartVideo(SDL_INIT_EVENTS)) {

@@ -9,6 +9,7 @@
 #include <SDL_opengl.h>
 
 #include <pwd.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +29,22 @@ namespace SdlShared {
 
 namespace {
 void* SdlLookup(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+// A closed terminal's hang-up is a quit request like a logout's SIGTERM: whatever
+// takes SIGTERM at that moment (SDL's handler, which asks the game to quit and so
+// saves) takes the hang-up too.
+void PassHangUpOn(int) { raise(SIGTERM); }
+
+void TakeHangUpAsQuit() {
+    struct sigaction current = {};
+    // Started under nohup, the hang-up stays ignored.
+    if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+    struct sigaction pass = {};
+    pass.sa_handler = PassHangUpOn;
+    sigemptyset(&pass.sa_mask);
+    pass.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &pass, nullptr);
+}
 }  // namespace
 
 void RequestKitContext() {
@@ -46,6 +63,7 @@ bool StartVideo(uint32_t subsystems) {
     const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
     const bool onPurpose = chosen != nullptr && chosen[0] != '\0';
     const bool started = SDL_InitSubSystem(subsystems | SDL_INIT_VIDEO) == 0;
+    TakeHangUpAsQuit();
     const char* driver = started ? SDL_GetCurrentVideoDriver() : nullptr;
     const bool showsNothing = driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
                               std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0;

@@ -82,6 +82,22 @@ var zirpFiles = {
       console.warn('zirp: the file could not be journalled', name, e);
     }
   },
+  // Another page of the game may have kept a newer copy of a file since this page
+  // read it; a save that merges with the file starts from that copy.
+  bringUpToDate: function (path) {
+    if (path.indexOf(zirpFiles.programFolder + '/') !== 0) return;
+    var name = path.substring(zirpFiles.programFolder.length);
+    try {
+      var kept = localStorage.getItem(zirpFiles.journalPrefix + name);
+      if (kept === null) return;
+      var text = atob(kept);
+      var bytes = new Uint8Array(text.length);
+      for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+      zirpFiles.copyBytes(bytes, path);
+    } catch (e) {
+      console.warn('zirp: the kept copy could not be read', name, e);
+    }
+  },
   replayJournal: function () {
     try {
       for (var i = 0; i < localStorage.length; ++i) {

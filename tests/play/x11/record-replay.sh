@@ -57,7 +57,7 @@ wait_exit
 echo "moves made: $moves"
 [ "$moves" -ge 2 ] || fail "the scripted player found only $moves moves"
 [ -s game.zrec ] || fail "no recording written"
-[ ! -e game.zrec.tmp ] || fail "the temporary file stayed"
+! compgen -G "game.zrec*.tmp" >/dev/null || fail "a temporary file stayed"
 [ "$(wc -l <recorded.out)" -eq 1 ] || fail "the recorded game printed: $(cat recorded.out)"
 grep -qxE 'mode one-minute, difficulty 1, score [1-9][0-9]*, board [0-9a-f]{8}' recorded.out ||
   fail "the recorded game's line: $(cat recorded.out)"
