@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "board/PlayKeys.h"
 #include "board/Random.h"
 #include "kit/KControls.h"
 #include "kit/KGraphic.h"
@@ -14,6 +15,7 @@
 #include "kit/KSystem.h"
 #include "play/PlayState.h"
 #include "shell/Prefs.h"
+#include "tests/support/KitKeys.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestFiles.h"
 
@@ -163,11 +165,13 @@ void BoardTest::SetUp() {
     ResetPlayState();
     Headless::SetMouseButton(false);
     Headless::SetMouse(600, 20);
+    for (uint8_t key : PlayKeys::kPlayScreenKeys) testkeys::SetKitKey(key, false);
     QuietSounds();
-    // A still board with a move lets both latches see the button up.
+    // A still board with a move lets both latches and the keys be seen up.
     SetBoard(kOneMoveRows);
     HandleBoardInput();
     UpdateButtonBar();
+    boardCursor = BoardCursor{};
     PlayState::score = 0;
     soundsAtStart_ = Headless::PlayedSounds().size();
 }
