@@ -67,6 +67,11 @@ std::string UsageText() {
            "  --help      print this help and leave\n"
            "  --version   print the version and leave\n"
            "\n"
+           "Keys in a game: arrows move the cursor over the board, Space or Return\n"
+           "picks the gem under it, an arrow exchanges a picked gem with that\n"
+           "neighbour; H buys a hint, F1 deals a new game, P pauses, Escape leaves.\n"
+           "A gem dragged onto its neighbour is exchanged with it, as two clicks do.\n"
+           "\n"
            "Set ZIRP_DEBUG=1 to see the sound and graphics libraries' own messages.\n";
 }
 
