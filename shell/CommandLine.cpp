@@ -71,6 +71,7 @@ std::string UsageText() {
            "picks the gem under it, an arrow exchanges a picked gem with that\n"
            "neighbour; H buys a hint, F1 deals a new game, P pauses, Escape leaves.\n"
            "A gem dragged onto its neighbour is exchanged with it, as two clicks do.\n"
+           "On the menu, arrows move between the items and choices; Return acts.\n"
            "\n"
            "Set ZIRP_DEBUG=1 to see the sound and graphics libraries' own messages.\n";
 }

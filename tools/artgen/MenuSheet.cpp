@@ -84,13 +84,6 @@ Canvas MenuBase(bool lit, bool gemString = true) {
     return c;
 }
 
-// The difficulty boxes' pills stand this far left of the boxes at both ends of the row,
-// and the mode rows start this far inside theirs, so that the rows and the
-// difficulty row share one middle (the boxes, which the game fixes, lie 9 pixels
-// right of the rows' own); the marks under the boxes stay under their pills.
-constexpr float kDifficultyRowShiftPx = 4;
-constexpr float kModeRowInsetPx = 11;
-
 // The setup page's mode rows and difficulty boxes; plain is the same, dimmed.
 Canvas SetupContent(bool lit) {
     Canvas c(kScreenWidthPx, kScreenHeightPx);
@@ -99,7 +92,8 @@ Canvas SetupContent(bool lit) {
         float top = float(r.y1), bottom = float(r.y2 + 1);
         // to the setup picture's right end, so the content stands as far in from the card's sides as it can
         const float right = float(kSetupPageSheetRect.x2 - kSetupPageSheetRect.x1 + kSetupPageXPx) - 1;
-        const float left = float(r.x1) + kModeRowInsetPx;
+        // inside the row's rectangle (ModeRowArt), on the difficulty row's middle
+        const float left = float(ModeRowArt(m).x1);
         FillRoundRect(c, left, top + 1, right, bottom - 1, 10,
                       VerticalGradient(top, bottom, Hex(0x8f7fff, 0.16f), Hex(0x5a46c8, 0.10f)));
         StrokeRoundRect(c, left + 0.5f, top + 1.5f, right - 0.5f, bottom - 1.5f, 9, 1.0f, Hex(0xcfc6ff, 0.3f));
@@ -112,18 +106,16 @@ Canvas SetupContent(bool lit) {
         DrawText(c, kModeNames[m], left + 9, top + 13, lit ? theme::Heading(15) : theme::Plain(15));
         DrawText(c, kModeLines[m], left + 9, top + 29, theme::Body(9.5f));
     }
-    const float rowMiddle = (kDifficultyBoxes[0].x1 + kDifficultyBoxes[2].x2 + 1) * 0.5f - kDifficultyRowShiftPx;
+    const float rowMiddle = (DifficultyPillArt(0).x1 + DifficultyPillArt(2).x2 + 1) * 0.5f;
     DrawText(c, "difficulty", rowMiddle, 347, theme::Body(10), Align::Center);
     // The options page ends above the difficulty boxes, so their plain form would
     // peek out under it: only the open setup page shows them.
     if (!lit) return c;
     for (int d = 0; d < 3; ++d) {
-        const KRect& r = kDifficultyBoxes[d];
-        float l = float(r.x1), t = float(r.y1), rr = float(r.x2 + 1), b = float(kSetupPageYPx + 245);
-        // the outer pills give the shift at the row's ends; the middle one stays on its mark
-        if (d == 0) l -= kDifficultyRowShiftPx;
-        if (d == 2) rr -= kDifficultyRowShiftPx;
-        theme::PillButton(c, l, t + 1, rr, b, kDifficultyNames[d], 12, false);
+        // the outer pills stand left of their boxes (DifficultyPillArt); the middle one stays on its mark
+        const KRect pill = DifficultyPillArt(d);
+        theme::PillButton(c, float(pill.x1), float(pill.y1), float(pill.x2 + 1), float(pill.y2 + 1), kDifficultyNames[d],
+                          12, false);
     }
     return c;
 }
@@ -192,7 +184,8 @@ Canvas PanelPage(const Canvas& base) {
         DrawText(p, names[i], x + 48, y + 14.0f, theme::Plain(11));
         DrawText(p, effects[i], x + 48, y + 29.0f, theme::Body(9.5f));
     }
-    DrawText(p, "F1 new game   P pause   Esc leave", mid, 322, theme::Lit(11), Align::Center);
+    DrawText(p, "F1 new game   P pause   H hint   Esc leave", mid, 309, theme::Lit(11), Align::Center);
+    DrawText(p, "arrows move the cursor, space picks; or drag a gem", mid, 326, theme::Body(10), Align::Center);
     return p;
 }
 
