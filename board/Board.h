@@ -6,7 +6,8 @@
 // 1. Press: HandleBoardInput takes a press only while the game is not over and the
 //    board is at rest (no top-row gem growing in, nothing moving, nothing resizing);
 //    a board at rest without moves is re-dealt first (not when relaxed). The press
-//    toggles its cell's pick; with two picks TryExchange tries them: outside relaxed
+//    toggles its cell's pick (so do a drag's release on a neighbour, and Space,
+//    Return or an arrow key from the keyboard's cursor, BoardKeys.cpp); with two picks TryExchange tries them: outside relaxed
 //    mode the exchange must make a run on the scratch board (TrialExchange), and
 //    only neighbours start to move.
 // 2. Exchange: StepExchange slides the pair 7 px a frame, holding while the top row

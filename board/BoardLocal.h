@@ -33,6 +33,24 @@ void ClearCell(int column, int row);  // starts a cell vanishing and fires its s
 void TryExchange();
 bool TrialExchange(int c1, int r1, int c2, int r2);
 
+// --- Keyboard play ---------------------------------------------------------------
+// The cursor the arrow keys move over the board; shown from the first key, hidden
+// when the mouse moves.
+struct BoardCursor {
+    int column = 5, row = 3;
+    bool shown = false;
+};
+extern BoardCursor boardCursor;
+// Arrows, Space and Return, once a frame from HandleBoardInput; takesPicks tells
+// whether the board is at rest and takes picks in this frame.
+void HandleBoardKeys(bool takesPicks);
+// Picks or drops a gem as a click on it does: click sound, then TryExchange.
+void PickCell(int column, int row);
+// The cell whose hit box holds the screen point.
+bool CellAtPoint(int x, int y, int& column, int& row);
+// Exactly one gem is picked, and where.
+bool OnlySelectedCell(int& column, int& row);
+
 // --- Moves and hints ----------------------------------------------------------------
 void ExchangeOnScratch(int c1, int r1, int c2, int r2);
 bool ScratchHasRun();

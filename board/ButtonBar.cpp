@@ -1,9 +1,10 @@
 // The bar under the board: the button under the mouse is lit, and a press starts
-// a new game, buys a hint or leaves.
+// a new game, buys a hint or leaves; the hint key buys a hint as its button does.
 #include "board/Board.h"
 
 #include "board/BoardLocal.h"
 #include "board/ButtonBarLayout.h"
+#include "board/PlayKeys.h"
 #include "kit/KControls.h"
 #include "kit/KGraphic.h"
 #include "kit/KScreen.h"
@@ -14,6 +15,8 @@
 namespace {
 // Follows the left button, apart from the board's own latch.
 bool barPressLatch = false;
+// The hint key's last state: one hint per press, also while paused.
+bool hintKeyHeld = false;
 
 void StartNewGame() {
     PlaySound(SoundId::Click, SoundLevel::Full);
@@ -61,6 +64,10 @@ void UpdateButtonBar() {
         pressed = &button;
         break;
     }
+
+    const bool hintKey = KControls::IsKeyDown(PlayKeys::kHint);
+    if (hintKey && !hintKeyHeld) BuyHint();
+    hintKeyHeld = hintKey;
 
     if (!down || barPressLatch) {
         barPressLatch = down;

@@ -72,4 +72,9 @@ void DrawBoard() {
                                      0.0f, zoom, cell.scale * 0.5f);
         }
     }
+    // Over every gem, so no later column hides it.
+    if (boardCursor.shown && PlayAssets::boardCursor) {
+        DrawWhole(PlayAssets::boardCursor, kBoardLeftPx + kCellPitchPx * boardCursor.column - 1,
+                  kBoardTopPx + kCellPitchPx * boardCursor.row - 1);
+    }
 }

@@ -1,5 +1,6 @@
-// The player's move: presses on the board pick and drop gems, a second pick tries
-// the exchange, and an accepted exchange slides the two gems past each other.
+// The player's move: presses on the board pick and drop gems (a gem dragged onto
+// its neighbour picks both), a second pick tries the exchange, and an accepted
+// exchange slides the two gems past each other.
 #include "board/Board.h"
 
 #include <cstdlib>
@@ -14,6 +15,9 @@ namespace {
 // Set by an accepted press, cleared when the board next sees the button up; it
 // survives between games on purpose.
 bool boardPressLatch = false;
+// The gem the held press picked, or -1: a release on a neighbour picks that too, so
+// dragging one gem onto the next makes the exchange two clicks would.
+int dragColumn = -1, dragRow = -1;
 
 bool InCell(int x, int y, int c, int r) {
     const int left = kBoardLeftPx + kCellPitchPx * c;
@@ -24,34 +28,103 @@ bool InCell(int x, int y, int c, int r) {
 bool ReachedOtherCell(int16_t step, float offset) {
     return step == 0 || std::abs(static_cast<int>(offset)) >= kCellPitchPx;
 }
-}  // namespace
 
-void HandleBoardInput() {
-    if (PlayState::gameOver) return;
-    if (!IsBoardAtRest()) return;
-    if (PlayState::mode != GameMode::Relaxed && !AnyMovePossible()) {
-        RedealBoard();
-        return;
-    }
+bool AreNeighbours(int c1, int r1, int c2, int r2) {
+    return (r1 == r2 && std::abs(c1 - c2) == 1) || (c1 == c2 && std::abs(r1 - r2) == 1);
+}
 
+void ReleaseDrag(int x, int y) {
+    const int fromColumn = dragColumn, fromRow = dragRow;
+    dragColumn = dragRow = -1;
+    if (fromColumn < 0) return;
+    int c = -1, r = -1, pickedColumn = -1, pickedRow = -1;
+    if (!CellAtPoint(x, y, c, r) || !AreNeighbours(fromColumn, fromRow, c, r)) return;
+    // Only while the dragged gem is still the one pick.
+    if (!OnlySelectedCell(pickedColumn, pickedRow) || pickedColumn != fromColumn || pickedRow != fromRow) return;
+    PickCell(c, r);
+}
+
+void HandleBoardMouse() {
     const int x = KControls::GetMouseX();
     const int y = KControls::GetMouseY();
     if (!KControls::IsMouseButtonDown()) {
+        if (boardPressLatch) ReleaseDrag(x, y);
         boardPressLatch = false;
         return;
     }
     if (boardPressLatch) return;
     boardPressLatch = true;
 
+    int hitColumn = -1, hitRow = -1;
     for (int c = 0; c < kBoardColumns; ++c) {
         for (int r = 0; r < kBoardRows; ++r) {
             if (!InCell(x, y, c, r)) continue;
             Cell& cell = board.At(c, r);
             cell.selected = !cell.selected;
             PlaySound(SoundId::Click, SoundLevel::Half);
+            hitColumn = c;
+            hitRow = r;
         }
     }
     TryExchange();
+    int c = -1, r = -1;
+    dragColumn = dragRow = -1;
+    if (hitColumn >= 0 && OnlySelectedCell(c, r) && c == hitColumn && r == hitRow) {
+        dragColumn = c;
+        dragRow = r;
+    }
+}
+}  // namespace
+
+bool CellAtPoint(int x, int y, int& column, int& row) {
+    for (int c = 0; c < kBoardColumns; ++c) {
+        for (int r = 0; r < kBoardRows; ++r) {
+            if (!InCell(x, y, c, r)) continue;
+            column = c;
+            row = r;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool OnlySelectedCell(int& column, int& row) {
+    int count = 0;
+    for (int c = 0; c < kBoardColumns; ++c) {
+        for (int r = 0; r < kBoardRows; ++r) {
+            if (!board.At(c, r).selected) continue;
+            column = c;
+            row = r;
+            ++count;
+        }
+    }
+    return count == 1;
+}
+
+void PickCell(int column, int row) {
+    Cell& cell = board.At(column, row);
+    cell.selected = !cell.selected;
+    PlaySound(SoundId::Click, SoundLevel::Half);
+    TryExchange();
+}
+
+void HandleBoardInput() {
+    if (PlayState::gameOver) {
+        dragColumn = dragRow = -1;
+        HandleBoardKeys(false);
+        return;
+    }
+    if (!IsBoardAtRest()) {
+        HandleBoardKeys(false);
+        return;
+    }
+    if (PlayState::mode != GameMode::Relaxed && !AnyMovePossible()) {
+        RedealBoard();
+        HandleBoardKeys(false);
+        return;
+    }
+    HandleBoardMouse();
+    HandleBoardKeys(IsBoardAtRest());
 }
 
 void TryExchange() {
@@ -79,8 +152,7 @@ void TryExchange() {
     a.selected = false;
     b.selected = false;
 
-    const bool neighbours = (ar == br && std::abs(ac - bc) == 1) || (ac == bc && std::abs(ar - br) == 1);
-    if (!neighbours) return;
+    if (!AreNeighbours(ac, ar, bc, br)) return;
 
     if (!IsSoundPlaying(SoundId::Exchange)) PlaySound(SoundId::Exchange, SoundLevel::Quarter);
     a.stepX = static_cast<int16_t>(kExchangePixelsPerFrame * (bc - ac));

@@ -28,6 +28,7 @@ inline constexpr const char* kGems[kGemKindCount] = {
     "data\\gems\\default\\gem07.tga",
 };
 inline constexpr const char* kSelectionFrame = "data\\select.tga";
+inline constexpr const char* kBoardCursor = "data\\keycursor.tga";  // the keyboard's cursor
 inline constexpr const char* kClockFont = "data\\timenmb.tga";
 inline constexpr const char* kScoreFont = "data\\numbers.tga";
 inline constexpr const char* kBombOverlay = "data\\bomb.tga";
@@ -51,7 +52,7 @@ inline constexpr const char* kIcon = "resources\\icon.bmp";  // 64 x 64, 32-bit 
 // Every picture above, for the checks of the art.
 inline constexpr const char* kPictures[] = {
     kMenuSheet,        kPlayAtlas,       kCredits,   kGems[0],        kGems[1],     kGems[2],     kGems[3],
-    kGems[4],          kGems[5],         kGems[6],   kSelectionFrame, kBombOverlay, kRowOverlay,  kColumnOverlay,
+    kGems[4],          kGems[5],         kGems[6],   kSelectionFrame, kBoardCursor, kBombOverlay, kRowOverlay,  kColumnOverlay,
     kCrossOverlay,     kQuestionOverlay, kClockFont, kScoreFont,      kMenuFont,    kGameOver,    kNameEntry,
     kNameEntryRelaxed, kMouseCursor,     kLoading,   kDialogPicture,  kDialogFace,  kDialogParts,
 };

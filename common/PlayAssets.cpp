@@ -7,6 +7,7 @@ KGraphic* gameOverPicture = nullptr;
 KGraphic* nameEntryPicture = nullptr;
 KGraphic* gemPictures[kGemKindCount] = {};
 KGraphic* selectionFrame = nullptr;
+KGraphic* boardCursor = nullptr;
 KBitmapFont* clockFont = nullptr;
 KBitmapFont* scoreFont = nullptr;
 KGraphic* bombOverlay = nullptr;

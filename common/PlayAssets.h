@@ -13,6 +13,7 @@ extern KGraphic* gameOverPicture;             // data\gameover.tga
 extern KGraphic* nameEntryPicture;            // data\entername.tga, data\enternamer.tga when relaxed
 extern KGraphic* gemPictures[kGemKindCount];  // data\gems\default\gem01..07.tga
 extern KGraphic* selectionFrame;              // data\select.tga
+extern KGraphic* boardCursor;                 // data\keycursor.tga
 extern KBitmapFont* clockFont;                // data\timenmb.tga
 extern KBitmapFont* scoreFont;                // data\numbers.tga
 extern KGraphic* bombOverlay;                 // data\bomb.tga

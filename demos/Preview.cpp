@@ -60,6 +60,7 @@ struct Play {
     std::unique_ptr<KGraphic> atlas = Load("data\\ingame.tga");
     std::unique_ptr<KGraphic> gems[7];
     std::unique_ptr<KGraphic> select = Load("data\\select.tga");
+    std::unique_ptr<KGraphic> keyCursor = Load("data\\keycursor.tga");
     std::unique_ptr<KGraphic> overlays[5];
     std::unique_ptr<KGraphic> gameOver = Load("data\\gameover.tga");
     std::unique_ptr<KGraphic> nameEntry = Load("data\\entername.tga");
@@ -187,6 +188,13 @@ void PlayScreens() {
     p.Status(0, "00:59", "12345");
     p.Cursor(223, 452);
     Save("play");
+
+    // played from the keyboard: the cursor beside the picked gem, the pointer hidden
+    p.Background();
+    p.Board();
+    BlitWhole(*p.keyCursor, 71 + 42 * 6 - 1, 90 + 42 * 3 - 1);
+    p.Status(0, "00:41", "2040");
+    Save("play_keyboard");
 
     p.Background();
     p.Board();

@@ -2,6 +2,7 @@
 // entry when the result earns a place.
 #include <cstring>
 
+#include "board/PlayKeys.h"
 #include "kit/KBitmapFont.h"
 #include "kit/KControls.h"
 #include "kit/KGraphic.h"
@@ -42,28 +43,28 @@ enum class NameKey { None, Character, Confirm, Delete };
 // The last key found held decides, in the order letters, space, Enter, Backspace.
 NameKey ReadNameKey(char& character) {
     NameKey key = NameKey::None;
-    for (uint8_t k = KKey::A; k <= KKey::Z; ++k) {
+    for (uint8_t k = PlayKeys::kFirstLetter; k <= PlayKeys::kLastLetter; ++k) {
         if (KControls::IsKeyDown(k)) {
             key = NameKey::Character;
-            character = static_cast<char>('a' + (k - KKey::A));
+            character = static_cast<char>('a' + (k - PlayKeys::kFirstLetter));
         }
     }
-    if (KControls::IsKeyDown(KKey::Space)) {
+    if (KControls::IsKeyDown(PlayKeys::kNameSpace)) {
         key = NameKey::Character;
         character = ' ';
     }
-    if (KControls::IsKeyDown(KKey::Return)) key = NameKey::Confirm;
-    if (KControls::IsKeyDown(KKey::Backspace)) key = NameKey::Delete;
+    if (KControls::IsKeyDown(PlayKeys::kNameConfirm)) key = NameKey::Confirm;
+    if (KControls::IsKeyDown(PlayKeys::kNameDelete)) key = NameKey::Delete;
     return key;
 }
 
 // One press gives one character: hold on until every key of the entry is up
 // (or the window is closed).
 void WaitForNameKeysUp() {
-    for (uint8_t k = KKey::A; k <= KKey::Z; ++k) KControls::WaitKeyRelease(k);
-    KControls::WaitKeyRelease(KKey::Space);
-    KControls::WaitKeyRelease(KKey::Backspace);
-    KControls::WaitKeyRelease(KKey::Return);
+    for (uint8_t k = PlayKeys::kFirstLetter; k <= PlayKeys::kLastLetter; ++k) KControls::WaitKeyRelease(k);
+    KControls::WaitKeyRelease(PlayKeys::kNameSpace);
+    KControls::WaitKeyRelease(PlayKeys::kNameDelete);
+    KControls::WaitKeyRelease(PlayKeys::kNameConfirm);
 }
 
 void TypeCharacter(char character) {

@@ -1,5 +1,6 @@
 // One game: set-up, the frame in its fixed order, the pause screen, teardown.
 #include "board/Board.h"
+#include "board/PlayKeys.h"
 #include "board/Random.h"
 #include "kit/KBitmapFont.h"
 #include "kit/KControls.h"
@@ -38,6 +39,7 @@ void LoadFirstPlayAssets(GameMode mode) {
 void LoadRemainingPlayAssets() {
     for (int k = 0; k < kGemKindCount; ++k) PlayAssets::gemPictures[k] = LoadGamePicture(DataFiles::kGems[k]);
     PlayAssets::selectionFrame = LoadGamePicture(DataFiles::kSelectionFrame);
+    PlayAssets::boardCursor = LoadGamePicture(DataFiles::kBoardCursor);
     PlayAssets::clockFont = new KBitmapFont(KSystem::MakePath(DataFiles::kClockFont), kClockDigitGlyphs);
     PlayAssets::scoreFont = new KBitmapFont(KSystem::MakePath(DataFiles::kScoreFont), kScoreDigitGlyphs);
     // The button bar cuts its lit buttons from the atlas itself.
@@ -57,7 +59,7 @@ void DrawBackground() {
 
 // The board stands still behind the panel; the button bar still works.
 void RunPause(GameMode mode) {
-    KControls::WaitKeyRelease(KKey::P);
+    KControls::WaitKeyRelease(PlayKeys::kPause);
     for (;;) {
         if (!BeginPlayFrame()) break;  // a replay that ran out ends here as on a close
         DrawBackground();
@@ -73,8 +75,8 @@ void RunPause(GameMode mode) {
         KScreen::Flip(true);
         KScreen::ProcessMessages();
         if (PlayState::leaveRequested) break;
-        if (KControls::IsKeyDown(KKey::P)) {
-            KControls::WaitKeyRelease(KKey::P);
+        if (KControls::IsKeyDown(PlayKeys::kPause)) {
+            KControls::WaitKeyRelease(PlayKeys::kPause);
             break;
         }
         if (KScreen::IsQuitRequested()) break;
@@ -100,9 +102,9 @@ void StepOverlayFade() {
 
 // Escape leaves, except that a relaxed game with a place first ends and asks for the name.
 void HandleEscape(GameMode mode) {
-    if (!KControls::IsKeyDown(KKey::Escape)) return;
+    if (!KControls::IsKeyDown(PlayKeys::kLeave)) return;
     const bool relaxedWithPlace = mode == GameMode::Relaxed && ResultQualifies() && !PlayState::gameOver;
-    KControls::WaitKeyRelease(KKey::Escape);
+    KControls::WaitKeyRelease(PlayKeys::kLeave);
     if (relaxedWithPlace) {
         PlayState::gameOver = true;
     } else {
@@ -124,6 +126,7 @@ void FreePlayAssets() {
     Destroy(PlayAssets::nameEntryPicture);
     Destroy(PlayAssets::atlas);
     Destroy(PlayAssets::selectionFrame);
+    Destroy(PlayAssets::boardCursor);
 }
 
 void PlayGame(GameMode mode) {
@@ -141,8 +144,8 @@ void PlayGame(GameMode mode) {
 
     while (!KScreen::IsQuitRequested() && BeginPlayFrame()) {
         DrawBackground();
-        if (KControls::IsKeyDown(KKey::F1)) NewBoard(true);  // held, it deals on every frame
-        if (KControls::IsKeyDown(KKey::P) && !PlayState::gameOver) RunPause(mode);
+        if (KControls::IsKeyDown(PlayKeys::kNewGame)) NewBoard(true);  // held, it deals on every frame
+        if (KControls::IsKeyDown(PlayKeys::kPause) && !PlayState::gameOver) RunPause(mode);
 
         RunBoardRules();
         if (PlayState::leaveRequested) break;  // this frame is not shown

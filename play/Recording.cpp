@@ -3,7 +3,19 @@
 
 #include <cstring>
 
+#include "board/PlayKeys.h"
 #include "common/Prefs.h"
+
+// A key the play screen reads but a recording leaves out would replay as never
+// pressed.
+static_assert([] {
+    for (uint8_t key : PlayKeys::kPlayScreenKeys) {
+        bool recorded = false;
+        for (uint8_t listed : kRecordedKeys) recorded = recorded || listed == key;
+        if (!recorded) return false;
+    }
+    return true;
+}(), "every key of the play screen is recorded");
 
 namespace {
 constexpr char kMagic[4] = {'Z', 'R', 'E', 'C'};

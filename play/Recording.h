@@ -29,13 +29,15 @@
 constexpr uint16_t kRecordingVersion = 1;
 constexpr int kRankedPlaces = 3;
 
-// The keys the play screen reads: new game, pause, Escape and the name entry. Keys
-// are added at the end: a recording made before still reads the same.
+// The keys the play screen reads (board/PlayKeys.h): new game, pause, Escape, the
+// name entry, the hint and the board's cursor. Keys are added at the end: a
+// recording made before still reads the same.
 inline constexpr uint8_t kRecordedKeys[] = {
-    KKey::F1, KKey::P, KKey::Escape, KKey::Space, KKey::Return, KKey::Backspace, KKey::A, KKey::B,
-    KKey::C,  KKey::D, KKey::E,      KKey::F,     KKey::G,      KKey::H,         KKey::I, KKey::J,
-    KKey::K,  KKey::L, KKey::M,      KKey::N,     KKey::O,      KKey::Q,         KKey::R, KKey::S,
-    KKey::T,  KKey::U, KKey::V,      KKey::W,     KKey::X,      KKey::Y,         KKey::Z,
+    KKey::F1,   KKey::P,  KKey::Escape, KKey::Space, KKey::Return, KKey::Backspace, KKey::A, KKey::B,
+    KKey::C,    KKey::D,  KKey::E,      KKey::F,     KKey::G,      KKey::H,         KKey::I, KKey::J,
+    KKey::K,    KKey::L,  KKey::M,      KKey::N,     KKey::O,      KKey::Q,         KKey::R, KKey::S,
+    KKey::T,    KKey::U,  KKey::V,      KKey::W,     KKey::X,      KKey::Y,         KKey::Z, KKey::Left,
+    KKey::Up,   KKey::Down, KKey::Right,
 };
 constexpr int kRecordedKeyCount = sizeof kRecordedKeys;
 static_assert(kRecordedKeyCount < 64, "the button and the keys share one 64-bit field");

@@ -149,6 +149,13 @@ std::string UsageText() {
            "A recorded game and its replay each end by printing one line: the mode, the\n"
            "difficulty, the score and a checksum of the final board. A recording that\n"
            "cannot be replayed is refused with exit status 2.\n"
+           "\n"
+           "Keys in a game: arrows move the cursor over the board, Space or Return\n"
+           "picks the gem under it, an arrow exchanges a picked gem with that\n"
+           "neighbour; H buys a hint, F1 deals a new game, P pauses, Escape leaves.\n"
+           "A gem dragged onto its neighbour is exchanged with it, as two clicks do.\n"
+           "On the menu, arrows move between the items and choices; Return acts.\n"
+           "\n"
            "Set ZIRP_DEBUG=1 to see the sound and graphics libraries' own messages.\n";
 }
 

@@ -12,6 +12,7 @@
 #include "common/DataFiles.h"
 #include "common/GameFiles.h"
 #include "common/MenuAssets.h"
+#include "shell/MenuKeys.h"
 #include "shell/MenuPages.h"
 #include "common/MouseCursor.h"
 #include "common/Prefs.h"
@@ -53,6 +54,7 @@ void ResetMenuState() {
     menuPage = kStartPage;
     prevButton = false;
     ResetPagesState();
+    ResetMenuKeys();
 }
 
 void LoadMenuAssets() {
@@ -69,9 +71,10 @@ void FreeMenuAssets() {
 }
 
 MenuResult RunMainMenu() {
-    const int x = KControls::GetMouseX();
-    const int y = KControls::GetMouseY();
-    const bool button = KControls::IsMouseButtonDown();
+    const MenuPointer pointer = ReadMenuPointer();  // the mouse, or the keyboard's focus
+    const int x = pointer.x;
+    const int y = pointer.y;
+    const bool button = pointer.button;
 
     // One click for every new press, on an item or not.
     if (button && !prevButton) PlaySound(SoundId::Click, SoundLevel::Double);
@@ -101,6 +104,7 @@ MenuResult RunMainMenu() {
 
     const int page = static_cast<int>(menuPage);
     if (page >= 0 && page < kMenuItemCount - 1) BlitLit(kMenuItems[page].rect);
+    DrawMenuFocus();
     return result;
 }
 

@@ -59,6 +59,22 @@ inline constexpr KRect kDifficultyBoxes[] = {
     {198, 359, 280, 385},
     {293, 359, 345, 385},
 };
+// The art of the rows and boxes inside those rectangles (which the keyboard's focus
+// outlines): each mode row starts a little inside its rectangle and ends at the
+// page picture's edge, and the outer difficulty pills stand a few pixels left, so
+// that the mode rows and the difficulty row share one middle.
+inline constexpr int kModeRowArtInsetPx = 11;
+inline constexpr int kDifficultyRowShiftPx = 4;
+inline constexpr int kDifficultyPillBottomPx = 383;
+constexpr KRect ModeRowArt(int mode) {
+    const KRect& r = kModeRows[mode];
+    return {r.x1 + kModeRowArtInsetPx, r.y1 + 1, kSetupPageXPx + kSetupPageSheetRect.Width() - 2, r.y2 - 1};
+}
+constexpr KRect DifficultyPillArt(int difficulty) {
+    const KRect& r = kDifficultyBoxes[difficulty];
+    return {r.x1 - (difficulty == 0 ? kDifficultyRowShiftPx : 0), r.y1 + 1,
+            r.x2 - (difficulty == 2 ? kDifficultyRowShiftPx : 0), kDifficultyPillBottomPx - 1};
+}
 
 struct SheetMark {
     KRect sheetRect;

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "board/PlayKeys.h"
 #include "board/Random.h"
 #include "kit/KSystem.h"
 #include "common/PlayState.h"
 #include "common/Prefs.h"
+#include "tests/support/KitKeys.h"
 
 namespace boardtest {
 namespace {
@@ -137,11 +139,13 @@ void BoardTest::SetUp() {
     ResetPlayState();
     Headless::SetMouseButton(false);
     Headless::SetMouse(600, 20);
+    for (uint8_t key : PlayKeys::kPlayScreenKeys) testkeys::SetKitKey(key, false);
     QuietSounds();
-    // A still board with a move lets both latches see the button up.
+    // A still board with a move lets both latches and the keys be seen up.
     SetBoard(kOneMoveRows);
     HandleBoardInput();
     UpdateButtonBar();
+    boardCursor = BoardCursor{};
     PlayState::score = 0;
     soundsAtStart_ = Headless::PlayedSounds().size();
 }

@@ -51,7 +51,8 @@ extern const Rows kNoMoveRows;
 extern const Rows kOneMoveRows;
 
 // Every test starts from the game's start values, a quiet sound set, the mouse
-// up and away from the board, and both press latches clear.
+// up and away from the board, every key up, both press latches clear and the
+// keyboard's cursor hidden at its start.
 class BoardTest : public ::testing::Test {
 protected:
     void SetUp() override;

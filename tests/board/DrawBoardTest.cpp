@@ -20,6 +20,7 @@ constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kGemRed{255, 0, 0};
 constexpr Rgb kFrameGreen{0, 255, 0};
 constexpr Rgb kLitYellow{255, 255, 0};
+constexpr Rgb kCursorBlue{0, 0, 200};
 constexpr int kGemSide = 40;
 constexpr int kOverlaySide = 10;
 
@@ -84,6 +85,7 @@ protected:
         BoardTest::SetUp();
         PlayAssets::gemPictures[0] = SolidPicture("board-gem.tga", kGemSide, kGemSide, kGemRed);
         PlayAssets::selectionFrame = SolidPicture("board-select.tga", 44, 44, kFrameGreen);
+        PlayAssets::boardCursor = SolidPicture("board-cursor.tga", 44, 44, kCursorBlue);
         int n = 0;
         for (const OverlayCase& overlay : kOverlayCases)
             if (overlay.picture)
@@ -95,7 +97,8 @@ protected:
     void TearDown() override {
         delete PlayAssets::gemPictures[0];
         delete PlayAssets::selectionFrame;
-        PlayAssets::gemPictures[0] = PlayAssets::selectionFrame = nullptr;
+        delete PlayAssets::boardCursor;
+        PlayAssets::gemPictures[0] = PlayAssets::selectionFrame = PlayAssets::boardCursor = nullptr;
         for (const OverlayCase& overlay : kOverlayCases) {
             if (!overlay.picture) continue;
             delete *overlay.picture;
@@ -189,6 +192,24 @@ TEST_F(DrawBoardTest, ASelectedGemShowsItsMarker) {
     EXPECT_EQ(Headless::ReadPixel(x0 - 2, y0 - 2), kBlack);
     EXPECT_EQ(Headless::ReadPixel(x0, y0), kGemRed);  // the gem lies over its marker
     EXPECT_EQ(Headless::ReadPixel(71 + 42 * 2 - 1, 90 + 42 * 6 - 1), kBlack);
+}
+
+// The cursor is drawn over every gem, the next column's too, and only while shown.
+TEST_F(DrawBoardTest, TheKeyboardCursorLiesOverTheGemsWhileShown) {
+    PlaceGem(4, 2).selected = true;
+    PlaceGem(5, 2);
+    const int x0 = 71 + 42 * 4, y0 = 90 + 42 * 2;
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        boardCursor = BoardCursor{4, 2, shown};
+        Draw();
+        EXPECT_EQ(Headless::ReadPixel(x0 - 1, y0 - 1), shown ? kCursorBlue : kFrameGreen);
+        EXPECT_EQ(Headless::ReadPixel(x0 + 5, y0 + 5), shown ? kCursorBlue : kGemRed);
+        EXPECT_EQ(Headless::ReadPixel(x0 + 42, y0 + 42), shown ? kCursorBlue : kFrameGreen);
+        EXPECT_EQ(Headless::ReadPixel(x0 + 42, y0 + 5), shown ? kCursorBlue : kGemRed) << "over the next column";
+        EXPECT_EQ(Headless::ReadPixel(x0 + 42 + 1, y0 + 5), kGemRed);
+        EXPECT_EQ(Headless::ReadPixel(x0 - 2, y0 - 2), kBlack);
+    }
 }
 
 TEST_F(DrawBoardTest, SpecialsOneToFourAndSixHaveOverlays) {

@@ -181,6 +181,55 @@ TEST_F(ExchangeTest, PressesHeldThroughABusyBoard) {
     }
 }
 
+// A press picks its gem as ever; releasing it on a neighbour picks that one too, so
+// the drag makes the exchange two clicks would. Anywhere else the release does nothing.
+TEST_F(ExchangeTest, DraggingAGemOntoItsNeighbourExchangesThem) {
+    struct Case {
+        const char* name;
+        int fromColumn, fromRow;
+        int toX, toY;
+        bool pickedBefore;  // the press drops its gem instead of picking it
+        bool exchanged;
+        bool fromStaysPicked;
+        bool noHint;
+    };
+    const Case cases[] = {
+        {"onto the right neighbour", 2, 3, CellX(3), CellY(3), false, true, false, false},
+        {"onto the left neighbour", 3, 3, CellX(2), CellY(3), false, true, false, false},
+        {"onto the neighbour's far edge", 2, 3, CellX(3) + 20, CellY(3) - 21, false, true, false, false},
+        {"back onto itself", 2, 3, CellX(2), CellY(3), false, false, true, false},
+        {"onto a diagonal neighbour", 2, 3, CellX(3), CellY(2), false, false, true, false},
+        {"two cells on", 2, 3, CellX(4), CellY(3), false, false, true, false},
+        {"off the board", 0, 3, 60, CellY(3), false, false, true, false},
+        {"onto a neighbour without a run", 6, 6, CellX(7), CellY(6), false, false, false, true},
+        {"from a gem the press dropped", 2, 3, CellX(3), CellY(3), true, false, false, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        SetBoard(kExchangeRows);
+        QuietSounds();
+        if (test.pickedBefore) Click(test.fromColumn, test.fromRow);
+        const int clicks = PlayCount(SoundId::Click), noHints = PlayCount(SoundId::NoHint);
+        Press(test.fromColumn, test.fromRow);
+        Headless::SetMouse(test.toX, test.toY);
+        RunFrame();
+        RunFrame();
+        EXPECT_FALSE(AnyStep()) << "nothing moves before the release";
+        Release();
+        const Cell& from = board.At(test.fromColumn, test.fromRow);
+        EXPECT_EQ(from.exchanging, test.exchanged);
+        if (test.exchanged) {
+            const int otherColumn = (test.toX - kBoardLeftPx) / kCellPitchPx;
+            EXPECT_EQ(from.stepX, 7 * (otherColumn - test.fromColumn));
+            EXPECT_TRUE(board.At(otherColumn, test.fromRow).exchanging);
+            EXPECT_EQ(PlayCount(SoundId::Click), clicks + 2) << "the two picks of two clicks";
+        }
+        EXPECT_EQ(from.selected, test.fromStaysPicked);
+        EXPECT_EQ(SelectedCount(), test.fromStaysPicked ? 1 : 0);
+        EXPECT_EQ(PlayCount(SoundId::NoHint), noHints + (test.noHint ? 1 : 0));
+    }
+}
+
 TEST_F(ExchangeTest, NoPressIsTakenAfterTheGameEnds) {
     PlayState::gameOver = true;
     Click(2, 3);

@@ -2,11 +2,14 @@
 #include "tests/board/BoardTestSupport.h"
 
 #include <random>
+#include <string>
 
+#include "board/PlayKeys.h"
 #include "board/Random.h"
 #include "common/Banner.h"
 #include "common/PlayState.h"
 #include "common/Prefs.h"
+#include "tests/support/KitKeys.h"
 
 namespace boardtest {
 namespace {
@@ -191,8 +194,10 @@ TEST_F(HintsTest, TheHintButtonCostsFiftyTimesTheMultiplier) {
         {"relaxed, no points", GameMode::Relaxed, 1, 0, false, true, 0},
         {"after the end", GameMode::OneMinute, 1, 500, true, false, 500},
     };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
+    // The hint key buys as the button does, once per press however long it is held.
+    for (const bool byKey : {false, true}) {
+      for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.name) + (byKey ? ", by the key" : ", by the button"));
         QuietSounds();
         SetBoard(kOneMoveRows);
         PlayState::mode = test.mode;
@@ -200,7 +205,14 @@ TEST_F(HintsTest, TheHintButtonCostsFiftyTimesTheMultiplier) {
         PlayState::score = test.score;
         PlayState::gameOver = test.over;
         const int hints = PlayCount(SoundId::Hint), noHints = PlayCount(SoundId::NoHint);
-        PressBar(kHintButtonX);
+        if (byKey) {
+            testkeys::SetKitKey(PlayKeys::kHint, true);
+            for (int frame = 0; frame < 30; ++frame) RunFrame();
+            testkeys::SetKitKey(PlayKeys::kHint, false);
+            RunFrame();
+        } else {
+            PressBar(kHintButtonX);
+        }
         int pulsing = 0;
         for (const Cell& cell : board.cells) pulsing += cell.pulseSpeed > 0.0f;
         EXPECT_EQ(pulsing, test.hinted ? 1 : 0);
@@ -210,6 +222,7 @@ TEST_F(HintsTest, TheHintButtonCostsFiftyTimesTheMultiplier) {
         if (!test.over) {
             EXPECT_EQ(LastVolume(test.hinted ? SoundId::Hint : SoundId::NoHint), 100);
         }
+      }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "shell/Shell.h"
 #include "common/SoundSet.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "tests/support/KitKeys.h"
 
 #include <cstring>
 
@@ -137,6 +138,84 @@ TEST_F(MenuTest, ModeRowsDoNothingOnAnotherPage) {
         EXPECT_EQ(Prefs::mode, 1);
         EXPECT_EQ(Prefs::difficulty, 1);
     }
+}
+
+// The mouse stays at rest in a corner while the keys drive the menu.
+class MenuKeysTest : public MenuTest {
+protected:
+    MenuResult Key(uint8_t key) {
+        testkeys::SetKitKey(key, true);
+        const MenuResult result = Frame(10, 10, false);
+        testkeys::SetKitKey(key, false);
+        const MenuResult after = Frame(10, 10, false);
+        return result != MenuResult::None ? result : after;
+    }
+    static bool Warm(Headless::Rgb pixel) { return pixel.r > 200 && pixel.b < 120; }
+};
+
+TEST_F(MenuKeysTest, ArrowsWalkTheItemsAndReturnActsAsAClickThere) {
+    menuPage = MenuPage::Options;
+    Frame(10, 10, false);
+    EXPECT_EQ(Key(KKey::Down), MenuResult::None);  // takes the menu, on the open page's item
+    EXPECT_EQ(Key(KKey::Down), MenuResult::None);
+    EXPECT_TRUE(Is(Headless::ReadPixel(420, 230), kLitItem)) << "the focused item lights up";
+    EXPECT_EQ(menuPage, MenuPage::Options) << "moving the focus opens nothing";
+    const int clicks = Clicks();
+    EXPECT_EQ(Key(KKey::Return), MenuResult::ScoresPage);
+    EXPECT_EQ(menuPage, MenuPage::Scores);
+    EXPECT_EQ(Clicks(), clicks + 1);
+    Key(KKey::Down);
+    Key(KKey::Down);  // quit
+    Key(KKey::Down);  // play
+    Key(KKey::Down);  // held at the last stop
+    EXPECT_EQ(Key(KKey::Return), MenuResult::Play);
+    Key(KKey::Up);
+    EXPECT_EQ(Key(KKey::Return), MenuResult::Quit);
+}
+
+TEST_F(MenuKeysTest, TheSetupPageAndTheTabsAreChosenFromTheKeyboard) {
+    menuPage = MenuPage::Setup;
+    Prefs::mode = 1;
+    Prefs::difficulty = 1;
+    Frame(10, 10, false);
+    Key(KKey::Up);  // takes the menu on the setup item
+    Key(KKey::Up);  // the difficulty row, at the chosen box
+    Key(KKey::Left);
+    Key(KKey::Left);  // held at the row's first box
+    EXPECT_TRUE(Warm(Headless::ReadPixel(DifficultyPillArt(0).x1 - 1, 372))) << "the focus is outlined";
+    EXPECT_FALSE(Warm(Headless::ReadPixel(DifficultyPillArt(1).x1 - 1, 372)));
+    Key(KKey::Return);
+    EXPECT_EQ(Prefs::difficulty, 0);
+    Key(KKey::Up);  // the relaxed row
+    Key(KKey::Return);
+    EXPECT_EQ(Prefs::mode, 3);
+    EXPECT_EQ(Prefs::difficulty, 0);
+
+    menuPage = MenuPage::Scores;
+    Prefs::scoreTab = 2;
+    // The focus the page no longer has goes to its item, the fourth; the tab row lies
+    // above the first item, and the focus comes onto it at the shown tab.
+    for (int up = 0; up < 4; ++up) Key(KKey::Up);
+    Key(KKey::Right);
+    Key(KKey::Return);
+    EXPECT_EQ(Prefs::scoreTab, 3);
+}
+
+TEST_F(MenuKeysTest, TheMouseTakesTheMenuBack) {
+    menuPage = MenuPage::Options;
+    Frame(10, 10, false);
+    Key(KKey::Down);
+    Key(KKey::Down);
+    // Moved, the mouse is the pointer again: Return does nothing, the mouse's press counts.
+    Frame(12, 10, false);
+    EXPECT_EQ(Key(KKey::Return), MenuResult::None);
+    EXPECT_EQ(menuPage, MenuPage::Options);
+    EXPECT_FALSE(Is(Headless::ReadPixel(420, 230), kLitItem));
+    EXPECT_EQ(Frame(420, 170, true), MenuResult::PanelPage);
+    // A press without a move takes it back too.
+    Frame(420, 170, false);
+    Key(KKey::Down);
+    EXPECT_EQ(Frame(420, 170, true), MenuResult::PanelPage);
 }
 
 TEST_F(MenuTest, SliderSetsTheVolumeWithinItsStrictBounds) {

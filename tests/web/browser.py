@@ -173,6 +173,18 @@ class Browser:
             {"type": "pointerUp", "button": 0},
         ]})
 
+    def touch(self, points, hold_ms=80, move_ms=120):
+        """A finger put down at the first viewport point, drawn through the others and lifted."""
+        (x, y), rest = points[0], points[1:]
+        steps = [{"type": "pointerMove", "x": int(x), "y": int(y), "origin": "viewport", "duration": 0},
+                 {"type": "pointerDown", "button": 0}, {"type": "pause", "duration": hold_ms}]
+        for x, y in rest:
+            steps.append({"type": "pointerMove", "x": int(x), "y": int(y), "origin": "viewport",
+                          "duration": move_ms})
+        steps.append({"type": "pointerUp", "button": 0})
+        self.actions({"type": "pointer", "id": "finger", "parameters": {"pointerType": "touch"},
+                      "actions": steps})
+
     def move(self, x, y):
         self.actions({"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": [
             {"type": "pointerMove", "x": int(x), "y": int(y), "origin": "viewport", "duration": 0}]})

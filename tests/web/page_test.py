@@ -3,7 +3,8 @@
 form's Ok starts the menu, a one-minute game on "hard" is played with real mouse
 events on the canvas (moves read off the canvas's pixels by zirp_find_move), the
 place it wins is named, Escape leaves, and a reload finds the settings and the
-place kept. The menu's frame is compared with the desktop build's.
+place kept. The menu's frame is compared with the desktop build's. Touch: a tap
+chooses and starts, a swipe from a gem to its neighbour exchanges them.
 
 Usage: page_test.py PAGE_FOLDER FIND_MOVE [REFERENCE_FRAME_TOOL] [SHOT_FOLDER]
 """
@@ -61,6 +62,12 @@ class Page:
 
     def click(self, x, y):
         self.browser.click(*self.to_viewport(x, y))
+
+    def tap(self, x, y):
+        self.browser.touch([self.to_viewport(x, y)])
+
+    def swipe(self, x1, y1, x2, y2):
+        self.browser.touch([self.to_viewport(x1, y1), self.to_viewport(x2, y2)])
 
     def shot(self, name):
         if SHOTS:
@@ -247,6 +254,31 @@ class PageTest(unittest.TestCase):
         self.browser.run("for (var type of ['keydown', 'keyup'])"
                          "  document.dispatchEvent(new KeyboardEvent(type, {code: 'Escape', key: 'Escape'}));")
         self.browser.wait_for("return !document.getElementById('ended').hidden;", 10, "the ended card")
+
+    def test_a_tap_is_a_click_and_a_swipe_from_a_gem_exchanges_it(self):
+        page = self.page
+        page.start()
+        self.browser.move(1, 1)
+        menu = page.wait_until_steady()
+        page.tap(*HARD_BOX)
+        time.sleep(0.3)
+        self.assertTrue(region_differs(menu, page.frame(), (120, 330, 360, 400)),
+                        "a tap on a difficulty did not choose it")
+        page.tap(*PLAY_BUTTON)
+        time.sleep(1.5)  # the spin into the game
+        before = page.frame()
+        self.assertTrue(region_differs(menu, before, (0, 0, WIDTH, HEIGHT)), "a tap on play started no game")
+        deadline = time.monotonic() + 20
+        move = None
+        while not move and time.monotonic() < deadline:
+            move = self.find_move()
+        self.assertIsNotNone(move, "no move found on the board")
+        c1, r1, c2, r2 = move
+        page.swipe(BOARD_LEFT + CELL * c1 + CELL // 2, BOARD_TOP + CELL * r1 + CELL // 2,
+                   BOARD_LEFT + CELL * c2 + CELL // 2, BOARD_TOP + CELL * r2 + CELL // 2)
+        time.sleep(0.6)
+        page.shot("08-swiped")
+        self.assertTrue(region_differs(before, page.frame(), SCORE_PANEL), "the swipe scored nothing")
 
     def test_quit_shows_the_ended_card(self):
         page = self.page

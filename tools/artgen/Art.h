@@ -13,6 +13,7 @@ inline constexpr int kGemSizePx = 42;
 // Board pieces (Gems.cpp).
 Canvas MakeGem(int kind, int size = kGemSizePx);  // kind 0..6
 Canvas MakeSelectionFrame();
+Canvas MakeBoardCursor();  // the keyboard's cursor, beside the selection frame
 enum class Overlay { Bomb, Row, Column, Cross, Question };
 inline constexpr int kOverlayCount = 5;
 // The special gem whose mark each overlay is.

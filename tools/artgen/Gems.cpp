@@ -203,6 +203,28 @@ Canvas MakeSelectionFrame() {
     return c;
 }
 
+// Four cool corner brackets: the keyboard's place reads apart from the warm ring of
+// a picked gem, and the gem under it stays in view.
+Canvas MakeBoardCursor() {
+    Canvas c(44, 44);
+    Mask brackets = MaskOfShape(0, 0, 44, 44, [](float x, float y) {
+        constexpr float kIn = 3.0f, kOut = 41.0f, kArm = 11.0f;
+        float d = 1e9f;
+        for (float cx : {kIn, kOut}) {
+            for (float cy : {kIn, kOut}) {
+                const float ax = cx == kIn ? cx + kArm : cx - kArm;
+                const float ay = cy == kIn ? cy + kArm : cy - kArm;
+                d = std::min(d, SdSegment(x, y, {cx, cy}, {ax, cy}));
+                d = std::min(d, SdSegment(x, y, {cx, cy}, {cx, ay}));
+            }
+        }
+        return CoverOf(d - 1.6f);
+    });
+    DrawMask(c, Blurred(brackets, 1), Solid(WithAlpha(theme::kLink, 0.85f)));
+    DrawMask(c, brackets, VerticalGradient(0, 44, Hex(0xf2fbff), theme::kLink));
+    return c;
+}
+
 Canvas MakeOverlay(Overlay which) {
     switch (which) {
         case Overlay::Bomb: {  // 30 x 32, drawn at (6, 5) over the gem

@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
                 WritePng(data + "help/gem" + std::to_string(k + 1) + ".png", gem);
             }
             WriteTga(out(DataFiles::kSelectionFrame), MakeSelectionFrame());
+            WriteTga(out(DataFiles::kBoardCursor), MakeBoardCursor());
             WriteTga(out(DataFiles::kMouseCursor), MakeMouseCursor());
         },
         [&] {

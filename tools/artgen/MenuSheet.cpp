@@ -25,6 +25,8 @@ const Rgba kGroupColors[] = {Hex(0x3fcf8e), Hex(0xffc45c), Hex(0xff5a6e)};
 constexpr float kCardLeft = 61, kCardTop = 78, kCardRight = 397, kCardBottom = 432;
 constexpr float kCardMiddle = (kCardLeft + kCardRight) * 0.5f;
 constexpr int kItemTextInsetPx = 10;  // a lit item's pill reaches this far past its text on both sides
+// The foot string's gems end above the lowest of the taller pages (the high-score page, to 424).
+constexpr int kFootGemPx = 12, kFootGemTop = 411;
 
 // The menu without the setup page's content: sky, logo, the page card, items, play button.
 Canvas MenuBase(bool lit, bool gemString = true) {
@@ -33,9 +35,14 @@ Canvas MenuBase(bool lit, bool gemString = true) {
     theme::Logo(c, 492, 62, 58);
     DrawText(c, "a jewel puzzle", 492, 112, theme::Body(12), Align::Center);
     theme::GlassCard(c, kCardLeft, kCardTop, kCardRight, kCardBottom, 16, 0.8f);
-    // a string of gems along the card's top, above every page
-    if (gemString)
+    // a string of gems along the card's top, above every page, and a smaller one along
+    // its foot, under the pages that end short of it (setup, options); the taller pages
+    // cover it
+    if (gemString) {
         for (int k = 0; k < kGemKindCount; ++k) c.Draw(MakeGem(k, 16), int(kCardMiddle - 8 - 3 * 22 + k * 22), 88);
+        for (int k = 0; k < kGemKindCount; ++k)
+            c.Draw(MakeGem(kGemKindCount - 1 - k, kFootGemPx), int(kCardMiddle - 6 - 3 * 18 + k * 18), kFootGemTop);
+    }
     for (int i = 0; i < 6; ++i) {
         const KRect& r = kMenuItems[i].rect;
         float cy = (r.y1 + r.y2 + 1) * 0.5f;
@@ -85,27 +92,30 @@ Canvas SetupContent(bool lit) {
         float top = float(r.y1), bottom = float(r.y2 + 1);
         // to the setup picture's right end, so the content stands as far in from the card's sides as it can
         const float right = float(kSetupPageSheetRect.x2 - kSetupPageSheetRect.x1 + kSetupPageXPx) - 1;
-        FillRoundRect(c, float(r.x1 + 1), top + 1, right, bottom - 1, 10,
+        // inside the row's rectangle (ModeRowArt), on the difficulty row's middle
+        const float left = float(ModeRowArt(m).x1);
+        FillRoundRect(c, left, top + 1, right, bottom - 1, 10,
                       VerticalGradient(top, bottom, Hex(0x8f7fff, 0.16f), Hex(0x5a46c8, 0.10f)));
-        StrokeRoundRect(c, r.x1 + 1.5f, top + 1.5f, right - 0.5f, bottom - 1.5f, 9, 1.0f, Hex(0xcfc6ff, 0.3f));
+        StrokeRoundRect(c, left + 0.5f, top + 1.5f, right - 0.5f, bottom - 1.5f, 9, 1.0f, Hex(0xcfc6ff, 0.3f));
         c.Draw(MakeGem(m == 0   ? 0
                        : m == 1 ? 2
                        : m == 2 ? 3
                                 : 4,
                        28),
                int(right) - 34, int(top + (bottom - top) * 0.5f - 14));
-        DrawText(c, kModeNames[m], float(r.x1 + 10), top + 13, lit ? theme::Heading(15) : theme::Plain(15));
-        DrawText(c, kModeLines[m], float(r.x1 + 10), top + 29, theme::Body(9.5f));
+        DrawText(c, kModeNames[m], left + 9, top + 13, lit ? theme::Heading(15) : theme::Plain(15));
+        DrawText(c, kModeLines[m], left + 9, top + 29, theme::Body(9.5f));
     }
-    DrawText(c, "difficulty", (kDifficultyBoxes[0].x1 + kDifficultyBoxes[2].x2 + 1) * 0.5f, 347, theme::Body(10),
-             Align::Center);
+    const float rowMiddle = (DifficultyPillArt(0).x1 + DifficultyPillArt(2).x2 + 1) * 0.5f;
+    DrawText(c, "difficulty", rowMiddle, 347, theme::Body(10), Align::Center);
     // The options page ends above the difficulty boxes, so their plain form would
     // peek out under it: only the open setup page shows them.
     if (!lit) return c;
     for (int d = 0; d < 3; ++d) {
-        const KRect& r = kDifficultyBoxes[d];
-        float l = float(r.x1), t = float(r.y1), rr = float(r.x2 + 1), b = float(kSetupPageYPx + 245);
-        theme::PillButton(c, l, t + 1, rr, b, kDifficultyNames[d], 12, false);
+        // the outer pills stand left of their boxes (DifficultyPillArt); the middle one stays on its mark
+        const KRect pill = DifficultyPillArt(d);
+        theme::PillButton(c, float(pill.x1), float(pill.y1), float(pill.x2 + 1), float(pill.y2 + 1), kDifficultyNames[d],
+                          12, false);
     }
     return c;
 }
@@ -174,34 +184,46 @@ Canvas PanelPage(const Canvas& base) {
         DrawText(p, names[i], x + 48, y + 14.0f, theme::Plain(11));
         DrawText(p, effects[i], x + 48, y + 29.0f, theme::Body(9.5f));
     }
-    DrawText(p, "F1 new game   P pause   Esc leave", mid, 322, theme::Lit(11), Align::Center);
+    DrawText(p, "F1 new game   P pause   H hint   Esc leave", mid, 309, theme::Lit(11), Align::Center);
+    DrawText(p, "arrows move the cursor, space picks; or drag a gem", mid, 326, theme::Body(10), Align::Center);
     return p;
 }
 
+// Everything on the page stands on the reset button's middle, the one wide control
+// the game fixes here: the title over it, the volume heading under it, and the
+// slider's labels and help either side of the slider, their ink as far left of that
+// middle as right of it.
 Canvas OptionsPage(const Canvas& base, bool resetLit) {
     const SheetMark& pg = kOptionsPage;
     int w = pg.sheetRect.Width() + 1, h = pg.sheetRect.Height() + 1;
     Canvas p = PageBase(base, pg.x, pg.y, w, h);
-    DrawText(p, "options", kCardMiddle - pg.x, 24, theme::Heading(20), Align::Center);
     const SheetMark& rl = kResetLit;
-    float bl = float(rl.x - pg.x), bt = float(rl.y - pg.y);
+    const float bl = float(rl.x - pg.x), bt = float(rl.y - pg.y);
+    const float axis = bl + rl.sheetRect.Width() * 0.5f;
+    DrawText(p, "options", axis, 24, theme::Heading(20), Align::Center);
     theme::PillButton(p, bl, bt, bl + rl.sheetRect.Width(), bt + rl.sheetRect.Height(), "reset high scores", 13,
                       resetLit);
     // the volume slider's groove, centred under the knob's path
     float gx = kKnobXPx + (kKnobSheetRect.Width()) * 0.5f - pg.x;
     float gt = float(kSliderTopYPx - pg.y) - 4, gb = float(kSliderTopYPx + kSliderMaxPos - pg.y) + 4;
+    // the heading halfway between the reset button and the groove
+    DrawText(p, "volume", axis, (bt + rl.sheetRect.Height() + gt) * 0.5f, theme::Plain(13), Align::Center);
     // a neutral groove: a fill level that did not follow the knob would misread as the volume
     FillRoundRect(p, gx - 4, gt, gx + 4, gb, 4, Solid(Hex(0x140a38, 0.7f)));
     StrokeRoundRect(p, gx - 4.5f, gt - 0.5f, gx + 4.5f, gb + 0.5f, 4.5f, 1.0f, Hex(0xcfc6ff, 0.6f));
     for (int k = 0; k <= 10; ++k) {
         float y = gt + 4 + k * (gb - gt - 8) / 10;
-        StrokeLine(p, {gx + 8, y}, {gx + (k % 5 == 0 ? 15.0f : 12.0f), y}, 1.0f, Hex(0xcfc6ff, 0.5f));
+        StrokeLine(p, {gx - 8, y}, {gx - (k % 5 == 0 ? 15.0f : 12.0f), y}, 1.0f, Hex(0xcfc6ff, 0.5f));
     }
-    DrawText(p, "loud", gx + 22, gt + 5, theme::Body(10));
-    DrawText(p, "quiet", gx + 22, gb - 5, theme::Body(10));
-    DrawText(p, "volume", gx - 16, (gt + gb) * 0.5f, theme::Plain(13), Align::Right);
-    const char* help[] = {"drag the knob along", "the slider to set how", "loud the game sounds"};
-    for (int i = 0; i < 3; ++i) DrawText(p, help[i], gx + 70, (gt + gb) * 0.5f - 16 + i * 15.0f, theme::Body(10));
+    const float labelRight = gx - 20;
+    DrawText(p, "loud", labelRight, gt + 5, theme::Body(10), Align::Right);
+    DrawText(p, "quiet", labelRight, gb - 5, theme::Body(10), Align::Right);
+    const float inkLeft = labelRight - float(std::max(TextMask("loud", 10).w, TextMask("quiet", 10).w));
+    const char* help[] = {"drag the knob:", "up for louder,", "down for softer"};
+    int helpWidth = 0;
+    for (const char* line : help) helpWidth = std::max(helpWidth, TextMask(line, 10).w);
+    const float helpLeft = std::max(gx + 14, 2 * axis - inkLeft - float(helpWidth));
+    for (int i = 0; i < 3; ++i) DrawText(p, help[i], helpLeft, (gt + gb) * 0.5f - 15 + i * 15.0f, theme::Body(10));
     return p;
 }
 

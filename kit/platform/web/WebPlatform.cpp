@@ -37,6 +37,7 @@ struct Page {
     // (or the button) still reads as down once, at the next poll.
     bool buttonPressUnseen = false;
     bool keyPressUnseen[kKeyCodes] = {};
+    int touchId = -1;  // the finger that holds the button, -1 for none
     int cursorCounter = 0;
     double lastYieldMs = 0;
     void (*frameFlushHook)() = nullptr;
@@ -102,6 +103,29 @@ EM_BOOL OnMouseDownOnCanvas(int type, const EmscriptenMouseEvent* event, void* d
     return EM_TRUE;  // no text selection or drag starts from the board
 }
 
+// One finger on the canvas is the left button where it touches: a tap is a click, a
+// swipe from a gem a drag. Other fingers are ignored until it is lifted.
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& touch = event->touches[i];
+        if (!touch.isChanged) continue;
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            if (page.touchId >= 0) continue;
+            page.touchId = touch.identifier;
+        } else if (touch.identifier != page.touchId) {
+            continue;
+        }
+        page.clientX = touch.clientX;
+        page.clientY = touch.clientY;
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) page.buttonDown = page.buttonPressUnseen = true;
+        if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+            page.buttonDown = false;
+            page.touchId = -1;
+        }
+    }
+    return EM_TRUE;  // no mouse events made up from the touch, no scrolling or zoom
+}
+
 // Keys and the button held while the page lost the focus are never seen released.
 void ForgetKeys() {
     std::memset(page.keys, 0, sizeof page.keys);
@@ -111,6 +135,7 @@ void ForgetKeys() {
 EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
     ForgetKeys();
     page.buttonDown = page.buttonPressUnseen = false;
+    page.touchId = -1;
     return EM_FALSE;
 }
 
@@ -196,6 +221,11 @@ void ListenOnce() {
     emscripten_set_mousemove_callback(document, nullptr, EM_FALSE, OnMouse);
     emscripten_set_mouseup_callback(document, nullptr, EM_FALSE, OnMouse);
     emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, OnMouseDownOnCanvas);
+    // A touch's later events go to where it started, so the canvas hears them all.
+    emscripten_set_touchstart_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
+    emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
+    emscripten_set_touchend_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
+    emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnBlur);
 }
 
