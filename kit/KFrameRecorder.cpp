@@ -1,5 +1,6 @@
-// The frame's commands, issued to OpenGL 1.1 as immediate-mode quads when the
-// frame's pixels are needed, and skipped at a present when they repeat the last frame.
+// The frame's commands, issued when the frame's pixels are needed (to OpenGL 1.1 as
+// immediate-mode quads, or to the CPU compositor when the window draws in memory),
+// and skipped at a present when they repeat the last frame.
 #include "kit/KFrameRecorder.h"
 
 #include <GL/gl.h>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kit/KCompositor.h"
 #include "kit/KGraphic.h"
 #include "kit/platform/Platform.h"
 
@@ -175,7 +177,20 @@ void IssueFillRect(const FrameCommand& command) {
     glColor4f(1, 1, 1, 1);
 }
 
+// The CPU compositor when the window's frame lies in memory, bound to that frame.
+KCompositor* SoftwareTarget() {
+    const Platform::PixelFrame frame = Platform::SoftwareFrame();
+    if (!frame.pixels) return nullptr;
+    KCompositor& compositor = KCompositor::Shared();
+    compositor.SetFrame(frame.pixels, frame.width, frame.height);
+    return &compositor;
+}
+
 void IssueOne(const FrameCommand& command) {
+    if (KCompositor* compositor = SoftwareTarget()) {
+        compositor->Draw(command);
+        return;
+    }
     switch (command.kind) {
         case FrameCommandKind::SetView: IssueSetView(command); break;
         case FrameCommandKind::Blit:
@@ -381,6 +396,16 @@ bool Overlaps(const PixelBox& a, const PixelBox& b) { return a.x1 < b.x2 && b.x1
 // small change costs OpenGL a few quads, not the whole frame's. Views are always
 // issued, as everything after them depends on them.
 void IssueInside(const std::vector<FrameCommand>& commands, const std::vector<bool>& plain, const PixelBox& box) {
+    if (KCompositor* compositor = SoftwareTarget()) {
+        const KCompositor::Box clip{box.x1, ScreenHeight() - box.y2, box.x2, ScreenHeight() - box.y1};
+        for (size_t i = 0; i < commands.size(); ++i) {
+            const FrameCommand& command = commands[i];
+            if (command.kind == FrameCommandKind::SetView || Overlaps(Footprint(command, plain[i]), box)) {
+                compositor->Draw(command, clip);
+            }
+        }
+        return;
+    }
     glEnable(GL_SCISSOR_TEST);
     glScissor(box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
     for (size_t i = 0; i < commands.size(); ++i) {

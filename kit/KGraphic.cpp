@@ -17,12 +17,16 @@
 
 #include "kit/BmpDecoder.h"
 #include "kit/FileAccess.h"
+#include "kit/KCompositor.h"
 #include "kit/KFrameRecorder.h"
 #include "kit/KSystem.h"
 #include "kit/TgaDecoder.h"
 #include "kit/platform/Platform.h"
 
 namespace {
+
+// Pictures live as texels in memory, drawn by the CPU compositor, instead of textures.
+bool OnCpu() { return Platform::GetRenderer() == Platform::Renderer::Software; }
 
 int16_t screenWidth = 0;
 int16_t screenHeight = 0;
@@ -48,7 +52,7 @@ int TextureSideFor(int width, int height) {
         side *= 2;
     }
     GLint driverMax = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &driverMax);
+    if (!OnCpu()) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &driverMax);
     if (driverMax > 0 && side > driverMax) {
         return 0;
     }
@@ -233,8 +237,10 @@ bool KGraphic::LoadPicture(const char* path, bool alpha, bool keepPixels, bool s
     // A picture object holds one texture; a second load replaces the first.
     FreePicture();
 
-    glLoadIdentity();
-    glFlush();
+    if (!OnCpu()) {
+        glLoadIdentity();
+        glFlush();
+    }
     // A kept copy is of the whole square, so such a picture keeps square storage.
     const int rows = keepPixels ? side : TextureRowsFor(height, side);
     // A picture that fills its texture already is the texture's texels; any other is
@@ -260,8 +266,12 @@ bool KGraphic::LoadPicture(const char* path, bool alpha, bool keepPixels, bool s
     textureSide_ = static_cast<float>(side);
     textureRows_ = static_cast<float>(rows);
 
-    GLint internalFormat = alpha ? (sizedFormat ? GL_RGBA8 : GL_RGBA) : (sizedFormat ? GL_RGB8 : GL_RGB);
-    texture_ = MakeTexture(side, rows, internalFormat, texels.data(), linearFiltering ? GL_LINEAR : GL_NEAREST);
+    if (OnCpu()) {
+        texture_ = KCompositor::Shared().AddPicture(texels.data(), side, rows, !alpha, linearFiltering);
+    } else {
+        GLint internalFormat = alpha ? (sizedFormat ? GL_RGBA8 : GL_RGBA) : (sizedFormat ? GL_RGB8 : GL_RGB);
+        texture_ = MakeTexture(side, rows, internalFormat, texels.data(), linearFiltering ? GL_LINEAR : GL_NEAREST);
+    }
     KFrameRecorder::NoteTextureChange();
 
     if (keepPixels) {
@@ -279,9 +289,13 @@ void KGraphic::FreePicture() {
     if (texture_ != 0) {
         // Commands drawn with this texture must reach GL while it still exists.
         KFrameRecorder::Flush();
-        GLuint name = texture_;
-        glDeleteTextures(1, &name);
-        LetDriverDropDeletedTextures();
+        if (OnCpu()) {
+            KCompositor::Shared().RemovePicture(texture_);
+        } else {
+            GLuint name = texture_;
+            glDeleteTextures(1, &name);
+            LetDriverDropDeletedTextures();
+        }
         texture_ = 0;
         KFrameRecorder::NoteTextureChange();
         ReturnFreedMemory();
@@ -305,6 +319,7 @@ void KGraphic::SetScreenSize(int width, int height) {
     screenHeight = static_cast<int16_t>(height);
     Platform::SetFrameFlushHook(&KFrameRecorder::Flush);
     SetTextureFiltering(false);
+    if (OnCpu()) return;
     glEnable(GL_TEXTURE_2D);
     glShadeModel(GL_FLAT);
 }
@@ -314,6 +329,10 @@ void KGraphic::SetTextureFiltering(bool linear) {
     KFrameRecorder::Flush();
     KFrameRecorder::NoteTextureChange();
     linearFiltering = linear;
+    if (OnCpu()) {
+        KCompositor::Shared().SetBoundFilter(linear);
+        return;
+    }
     GLfloat filter = linear ? GL_LINEAR : GL_NEAREST;
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -402,6 +421,20 @@ bool KGraphic::GrabScreen() {
     // The frame read must hold everything drawn so far.
     KFrameRecorder::Flush();
     const int rows = TextureRowsFor(height, side);
+    if (OnCpu()) {
+        const Platform::PixelFrame frame = Platform::SoftwareFrame();
+        if (!frame.pixels) return false;
+        FreePicture();
+        KCompositor& compositor = KCompositor::Shared();
+        compositor.SetFrame(frame.pixels, frame.width, frame.height);
+        texture_ = compositor.AddFrameCopy(side, rows);
+        KFrameRecorder::NoteTextureChange();
+        width_ = static_cast<float>(width);
+        height_ = static_cast<float>(height);
+        textureSide_ = static_cast<float>(side);
+        textureRows_ = static_cast<float>(rows);
+        return true;
+    }
     // The texture goes up a strip of rows at a time, so no square of texels is held here.
     std::vector<uint8_t> read;
     std::vector<uint8_t> strip;

@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "kit/KControls.h"
@@ -81,8 +82,12 @@ bool KScreen::CreateGameWindow(int width, int height, int /*bitsPerPixel*/, bool
     KGraphic::SetScreenSize(width, height);
     KControls::Attach();
     KSystem::FindProgramFolder();
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (const Platform::PixelFrame frame = Platform::SoftwareFrame(); frame.pixels) {
+        std::fill_n(frame.pixels, static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height), 0u);
+    } else {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     Flip(true);
     return glReady;
 }

@@ -208,6 +208,13 @@ void ListenOnce() {
 namespace Platform {
 
 // The page's tab shows the page's own icon.
+// Frames are drawn with OpenGL here; the software renderer is not offered yet.
+void SetRenderer(Renderer) {}
+
+Renderer GetRenderer() { return Renderer::Gl; }
+
+PixelFrame SoftwareFrame() { return {}; }
+
 bool OpenWindow(int width, int height, bool windowed, const char*, const char*, bool& glContextReady) {
     glContextReady = false;
     if (page.windowOpen) return false;

@@ -222,6 +222,13 @@ namespace Platform {
 
 // The icon is the program's own, from its resources (the same picture as iconPath,
 // which is for platforms without resources).
+// Frames are drawn with OpenGL here; the software renderer is not offered yet.
+void SetRenderer(Renderer) {}
+
+Renderer GetRenderer() { return Renderer::Gl; }
+
+PixelFrame SoftwareFrame() { return {}; }
+
 bool OpenWindow(int width, int height, bool windowed, const char* title, const char*, bool& glContextReady) {
     glContextReady = false;
     if (display.window) return false;  // one window per run
