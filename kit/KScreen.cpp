@@ -64,6 +64,10 @@ KScreen::~KScreen() {
 
 void KScreen::SetWindowScale(int scale) { Platform::SetWindowScale(scale); }
 
+void KScreen::SetRenderer(Renderer renderer) {
+    Platform::SetRenderer(renderer == Renderer::Software ? Platform::Renderer::Software : Platform::Renderer::Gl);
+}
+
 void KScreen::ExpectGameWindow(int width, int height, bool windowed) {
     Platform::ExpectWindow(width, height, windowed);
 }

@@ -40,6 +40,24 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             result.action = CommandLine::Action::ShowVersion;
             return result;
         }
+        if (option == "--renderer" || option.rfind("--renderer=", 0) == 0) {
+            const char* name = nullptr;
+            if (option == "--renderer") {
+                if (i + 1 >= argc) return Refused("--renderer needs gl or software");
+                name = argv[++i];
+            } else {
+                name = argv[i] + std::strlen("--renderer=");
+            }
+            const std::string chosen = name ? name : "";
+            if (chosen == "gl") {
+                result.renderer = CommandLine::Renderer::Gl;
+            } else if (chosen == "software") {
+                result.renderer = CommandLine::Renderer::Software;
+            } else {
+                return Refused("--renderer takes gl or software, not '" + chosen + "'");
+            }
+            continue;
+        }
         const char* scaleText = nullptr;
         if (option == "--scale") {
             if (i + 1 >= argc) return Refused("--scale needs a number");
@@ -57,13 +75,18 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string UsageText() {
-    return "Usage: zirp [--scale N] [--help] [--version]\n"
+    return "Usage: zirp [--scale N] [--renderer gl|software] [--help] [--version]\n"
            "Zirp, a match-three puzzle game.\n"
            "\n"
            "  --scale N   open the window at N times 640 x 480 (1 to " +
            std::to_string(kLargestWindowScale) +
            "); by default the\n"
            "              largest multiple that fits the desktop\n"
+           "  --renderer software\n"
+           "              draw each frame on the CPU and show it without OpenGL\n"
+           "              (the default: the least memory)\n"
+           "  --renderer gl\n"
+           "              draw each frame with OpenGL\n"
            "  --help      print this help and leave\n"
            "  --version   print the version and leave\n"
            "\n"

@@ -1,4 +1,4 @@
-// The game's command line: --help, --version and --scale N.
+// The game's command line: --help, --version, --scale N and --renderer gl|software.
 #pragma once
 
 #include <string>
@@ -7,6 +7,8 @@ struct CommandLine {
     enum class Action { Play, ShowHelp, ShowVersion, Refuse };
     Action action = Action::Play;
     int windowScale = 0;  // 0: the largest that fits the desktop
+    enum class Renderer { Default, Gl, Software };
+    Renderer renderer = Renderer::Default;  // Default: the platform's own choice
     std::string problem;  // what was wrong, when refused
 };
 

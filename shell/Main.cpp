@@ -14,6 +14,10 @@ int main(int argc, char** argv) {
     const int status = AnswerCommandLine(commandLine);
     if (status >= 0) return status;
     KScreen::SetWindowScale(commandLine.windowScale);
+    if (commandLine.renderer != CommandLine::Renderer::Default) {
+        KScreen::SetRenderer(commandLine.renderer == CommandLine::Renderer::Software ? KScreen::Renderer::Software
+                                                                                    : KScreen::Renderer::Gl);
+    }
     RunZirp();
     return 0;
 }

@@ -79,7 +79,9 @@ struct Display {
     ::Display* x11Display = nullptr;
     unsigned long x11Window = 0;
     // Software drawing: the frame in memory, shown through the window's own surface.
-    Platform::Renderer renderer = Platform::Renderer::Gl;
+    // Software by default: the window then needs no GL driver, the most memory the
+    // game would otherwise hold.
+    Platform::Renderer renderer = Platform::Renderer::Software;
     std::vector<uint32_t> pixels;
     std::vector<uint32_t> convertedRow;  // for a surface of another pixel format
 };
