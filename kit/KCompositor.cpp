@@ -180,7 +180,13 @@ bool IsWhole(double value) { return value == std::floor(value); }
 // The quad lies on whole pixels, axis-aligned and upright, one texel per pixel: it
 // is copied texel by texel (sampling at texel centres gives the texel itself under
 // either filter).
-bool PaintUpright(const Quad& quad, uint32_t* frame, int width, const KCompositor::Box& clip) {
+// Marks how the pixels [x1, x2) of a row were decided by a draw of this kind.
+inline void MarkKinds(uint8_t* kinds, int x1, int x2, bool blended, uint8_t kind) {
+    if (!kinds) return;
+    for (int x = x1; x < x2; ++x) kinds[x] = blended ? std::max(kinds[x], kind) : kind;
+}
+
+bool PaintUpright(const Quad& quad, uint32_t* frame, int width, const KCompositor::Box& clip, uint8_t* kinds) {
     const double left = quad.x[0], top = quad.y[0], right = quad.x[3], bottom = quad.y[1];
     if (quad.x[1] != left || quad.x[2] != right || quad.y[3] != top || quad.y[2] != bottom) return false;
     if (!(left < right && top < bottom) || !IsWhole(left) || !IsWhole(top) || !IsWhole(right) || !IsWhole(bottom)) {
@@ -206,6 +212,12 @@ bool PaintUpright(const Quad& quad, uint32_t* frame, int width, const KComposito
     const int x1 = std::max(clip.x1, static_cast<int>(left)), x2 = std::min(clip.x2, static_cast<int>(right));
     const int y1 = std::max(clip.y1, static_cast<int>(top)), y2 = std::min(clip.y2, static_cast<int>(bottom));
     if (x1 >= x2 || y1 >= y2) return true;
+    if (kinds) {
+        const uint8_t kind = quad.blend.enabled ? KCompositor::kUprightBlended : KCompositor::kUprightOpaque;
+        for (int y = y1; y < y2; ++y) {
+            MarkKinds(kinds + static_cast<size_t>(y) * static_cast<size_t>(width), x1, x2, quad.blend.enabled, kind);
+        }
+    }
     if (!quad.picture) {
         const uint32_t source = (quad.alpha << 24) | quad.colour;
         for (int y = y1; y < y2; ++y) {
@@ -238,7 +250,7 @@ bool PaintUpright(const Quad& quad, uint32_t* frame, int width, const KComposito
 // Any other quad: a parallelogram, its texel coordinates affine across it. A pixel is
 // painted when its centre lies inside, counting the edges from A and not those
 // opposite, so quads that share an edge never both paint a pixel on it.
-void PaintParallelogram(const Quad& quad, uint32_t* frame, int width, const KCompositor::Box& clip) {
+void PaintParallelogram(const Quad& quad, uint32_t* frame, int width, const KCompositor::Box& clip, uint8_t* kinds) {
     const double ax = quad.x[0], ay = quad.y[0];
     const double rx = quad.x[3] - ax, ry = quad.y[3] - ay;  // A to D: s runs 0..1
     const double dx = quad.x[1] - ax, dy = quad.y[1] - ay;  // A to B: t runs 0..1
@@ -261,35 +273,50 @@ void PaintParallelogram(const Quad& quad, uint32_t* frame, int width, const KCom
     const double du_ds = quad.u[3] - quad.u[0], du_dt = quad.u[1] - quad.u[0];
     const double dv_ds = quad.v[3] - quad.v[0], dv_dt = quad.v[1] - quad.v[0];
     const uint32_t plain = (quad.alpha << 24) | quad.colour;
-    for (int y = y1; y < y2; ++y) {
+    // Where kinds are kept, pixels within a pixel and a half of an edge count as this
+    // draw's too: another rasteriser's rounding may put their centres inside.
+    const double markS = kinds ? 1.5 * std::hypot(dx, dy) / std::abs(det) : 0;
+    const double markT = kinds ? 1.5 * std::hypot(rx, ry) / std::abs(det) : 0;
+    const int markX1 = kinds ? std::max(clip.x1, x1 - 2) : x1, markX2 = kinds ? std::min(clip.x2, x2 + 2) : x2;
+    const int markY1 = kinds ? std::max(clip.y1, y1 - 2) : y1, markY2 = kinds ? std::min(clip.y2, y2 + 2) : y2;
+    for (int y = markY1; y < markY2; ++y) {
         const double py = y + 0.5 - ay;
         // Where s and t are in [0, 1) along this row: x within [lo, hi).
-        double lo = x1, hi = x2;
-        auto narrow = [&](double at0, double perX) {  // value at x + 0.5 = 0 is at0, grows by perX
+        double lo = markX1, hi = markX2;
+        auto narrow = [&](double at0, double perX, double margin) {  // value at x + 0.5 = 0 is at0, grows by perX
             if (perX == 0) {
-                if (!(at0 >= 0 && at0 < 1)) hi = lo;
+                if (!(at0 >= -margin && at0 < 1 + margin)) hi = lo;
                 return;
             }
-            double a = (0 - at0) / perX, b = (1 - at0) / perX;
+            double a = (-margin - at0) / perX, b = (1 + margin - at0) / perX;
             if (a > b) std::swap(a, b);
             lo = std::max(lo, std::floor(a) - 1);
             hi = std::min(hi, std::ceil(b) + 1);
         };
         const double s0 = (0.5 - ax) * sdx + py * sdy, t0 = (0.5 - ax) * tdx + py * tdy;
-        narrow(s0, sdx);
-        narrow(t0, tdx);
+        narrow(s0, sdx, markS);
+        narrow(t0, tdx, markT);
         if (!(lo < hi)) continue;
-        const int from = std::max(x1, static_cast<int>(lo)), to = std::min(x2, static_cast<int>(hi));
+        const int from = std::max(markX1, static_cast<int>(lo)), to = std::min(markX2, static_cast<int>(hi));
         uint32_t* row = frame + static_cast<size_t>(y) * static_cast<size_t>(width);
+        const bool paintRow = y >= y1 && y < y2;
         for (int x = from; x < to; ++x) {
             const double s = s0 + x * sdx, t = t0 + x * tdx;
-            if (!(s >= 0 && s < 1 && t >= 0 && t < 1)) continue;
+            const bool inside = paintRow && x >= x1 && x < x2 && s >= 0 && s < 1 && t >= 0 && t < 1;
+            if (!inside) {
+                if (kinds && s >= -markS && s < 1 + markS && t >= -markT && t < 1 + markT) {
+                    kinds[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                        KCompositor::kSampled;
+                }
+                continue;
+            }
             uint32_t source = plain;
             if (quad.picture) {
                 const double u = quad.u[0] + s * du_ds + t * du_dt, v = quad.v[0] + s * dv_ds + t * dv_dt;
                 source = Source(quad, Sample(*quad.picture, u, v));
             }
             Paint(row[x], source, quad.blend);
+            if (kinds) kinds[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = KCompositor::kSampled;
         }
     }
 }
@@ -390,6 +417,10 @@ void KCompositor::Draw(const FrameCommand& command, const Box& wanted) {
             for (int y = clip.y1; y < clip.y2; ++y) {
                 uint32_t* row = frame_ + static_cast<size_t>(y) * static_cast<size_t>(width_);
                 std::fill(row + clip.x1, row + clip.x2, 0u);
+                if (kinds_) {
+                    MarkKinds(kinds_ + static_cast<size_t>(y) * static_cast<size_t>(width_), clip.x1, clip.x2, false,
+                              kUprightOpaque);
+                }
             }
         }
         const double halfWidth = width_ / 2, halfHeight = height_ / 2;
@@ -490,5 +521,5 @@ void KCompositor::Draw(const FrameCommand& command, const Box& wanted) {
         quad.y[i] = Snap(screenHeight - y);
         if (!std::isfinite(quad.x[i]) || !std::isfinite(quad.y[i])) return;
     }
-    if (!PaintUpright(quad, frame_, width_, clip)) PaintParallelogram(quad, frame_, width_, clip);
+    if (!PaintUpright(quad, frame_, width_, clip, kinds_)) PaintParallelogram(quad, frame_, width_, clip, kinds_);
 }

@@ -52,6 +52,15 @@ public:
     // Back to no view (the identity), nothing bound, and no pictures.
     void Reset();
 
+    // How each pixel of the frame was last decided, for comparing frames with another
+    // renderer's: kinds (one byte a frame pixel, or null for none) is kept up to date.
+    enum DrawKind : uint8_t {
+        kUprightOpaque = 0,   // by an unblended copy or fill on whole pixels at scale 1
+        kUprightBlended = 1,  // by a blend of such a draw over what was there
+        kSampled = 2,         // by a turned, zoomed or off-grid draw, or a blend over one
+    };
+    void SetKindMap(uint8_t* kinds) { kinds_ = kinds; }
+
     // The process's compositor, the one the kit draws the window's frame with.
     static KCompositor& Shared();
 
@@ -65,4 +74,5 @@ private:
     double view_[6] = {1, 0, 0, 0, 1, 0};
     std::vector<std::unique_ptr<Picture>> pictures_;  // name = index + 1; freed ones null
     uint32_t bound_ = 0;
+    uint8_t* kinds_ = nullptr;
 };
