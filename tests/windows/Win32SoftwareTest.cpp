@@ -43,6 +43,12 @@ TEST(Win32Software, WindowShowsTheFrameAndOnlyTheNamedRegions) {
     Platform::Present(true, &red);
     paint(500, 400, 510, 410, 0x00FF00);  // changed, but never named
     Platform::Present(false, nullptr);
+    // The X server shows what GDI drew once Wine has passed it on.
+    for (int i = 0; i < 20; ++i) {
+        while (Platform::PumpOneEvent() == Platform::PumpResult::Handled) {
+        }
+        Sleep(10);
+    }
     struct Expected {
         int x, y;
         COLORREF colour;
