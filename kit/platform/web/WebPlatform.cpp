@@ -1,4 +1,5 @@
-// The game's platform in a browser page: the canvas and its WebGL context, input
+// The game's platform in a browser page: the canvas (a frame in memory put on its 2D
+// context, or its WebGL context with ?renderer=gl), input
 // from the page's events, clocks, links in new tabs and BMP decoding. The game's
 // loops block; every present and every busy wait hands the browser a turn
 // (emscripten_sleep under ASYNCIFY), so the page stays alive around them.
@@ -9,9 +10,11 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_BMP
@@ -40,8 +43,13 @@ struct Page {
     int cursorCounter = 0;
     double lastYieldMs = 0;
     void (*frameFlushHook)() = nullptr;
+    // Software drawing: the frame in memory, put on the canvas's 2D context.
+    std::vector<uint32_t> pixels;
+    bool canvasNeedsFrame = true;
 };
 Page page;
+
+bool SoftwareOpen() { return !page.pixels.empty(); }
 
 // The keyboard's position names (KeyboardEvent.code) as USB HID usages.
 struct KeyName {
@@ -158,6 +166,29 @@ EM_JS(int, OpenInNewTab, (const char* target), {
     return 1;
 });
 
+// The page asks for OpenGL with ?renderer=gl; the CPU frame otherwise.
+EM_JS(int, PageAsksForGl, (), { return new URLSearchParams(location.search).get('renderer') === 'gl' ? 1 : 0; });
+
+// Columns [x1, x2) of rows [y1, y2) of the frame onto the canvas, 0x00RRGGBB to RGBA.
+EM_JS(void, PutFrameRect, (const uint32_t* pixels, int width, int x1, int y1, int x2, int y2), {
+    var canvas = Module['canvas'];
+    var context = Module['zirpFrameContext'];
+    if (!context) context = Module['zirpFrameContext'] = canvas.getContext('2d', {alpha: false});
+    var w = x2 - x1, h = y2 - y1;
+    var image = context.createImageData(w, h);
+    var out = image.data, heap = HEAPU32, o = 0;
+    for (var y = y1; y < y2; ++y) {
+        for (var at = (pixels >> 2) + y * width + x1, end = at + w; at < end; ++at) {
+            var p = heap[at];
+            out[o++] = (p >> 16) & 255;
+            out[o++] = (p >> 8) & 255;
+            out[o++] = p & 255;
+            out[o++] = 255;
+        }
+    }
+    context.putImageData(image, x1, y1);
+});
+
 // The GL emulation sets itself up when a context is made the old way (through
 // Browser); a context from html5.h has to tell it.
 EM_JS(void, StartGlEmulation, (), {
@@ -208,12 +239,28 @@ void ListenOnce() {
 namespace Platform {
 
 // The page's tab shows the page's own icon.
-// Frames are drawn with OpenGL here; the software renderer is not offered yet.
-void SetRenderer(Renderer) {}
+namespace {
+Renderer renderer = Renderer::Software;
+bool rendererChosen = false;
+}  // namespace
 
-Renderer GetRenderer() { return Renderer::Gl; }
+void SetRenderer(Renderer chosen) {
+    renderer = chosen;
+    rendererChosen = true;
+}
 
-PixelFrame SoftwareFrame() { return {}; }
+Renderer GetRenderer() {
+    if (!rendererChosen) {
+        rendererChosen = true;
+        renderer = PageAsksForGl() ? Renderer::Gl : Renderer::Software;
+    }
+    return renderer;
+}
+
+PixelFrame SoftwareFrame() {
+    if (!SoftwareOpen()) return {};
+    return {page.pixels.data(), page.frameWidth, page.frameHeight};
+}
 
 bool OpenWindow(int width, int height, bool windowed, const char*, const char*, bool& glContextReady) {
     glContextReady = false;
@@ -225,6 +272,12 @@ bool OpenWindow(int width, int height, bool windowed, const char*, const char*, 
     page.cursorCounter = 0;
     ListenOnce();
     if (!windowed) EnterFullScreen();
+    if (GetRenderer() == Renderer::Software) {
+        page.pixels.assign(size_t(width) * size_t(height), 0);
+        page.canvasNeedsFrame = true;
+        glContextReady = true;
+        return true;
+    }
 
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
@@ -252,6 +305,7 @@ void SetWindowScale(int) {}
 void ExpectWindow(int, int, bool) {}
 
 void CloseWindow() {
+    page.pixels = {};
     if (page.context) {
         emscripten_webgl_make_context_current(0);
         emscripten_webgl_destroy_context(page.context);
@@ -266,17 +320,29 @@ void* WindowHandle() { return page.windowOpen ? &page : nullptr; }
 // The browser paces its own compositing; there is nothing to ask for.
 bool SetSwapInterval(int) { return false; }
 
-void Present(bool, const FrameRegion*) {
+void Present(bool frameChanged, const FrameRegion* changed) {
+    if (SoftwareOpen() && (frameChanged || page.canvasNeedsFrame)) {
+        FrameRegion region{0, 0, page.frameWidth, page.frameHeight};
+        if (changed && !page.canvasNeedsFrame) region = *changed;
+        page.canvasNeedsFrame = false;
+        region.x1 = std::clamp(region.x1, 0, page.frameWidth);
+        region.x2 = std::clamp(region.x2, 0, page.frameWidth);
+        region.y1 = std::clamp(region.y1, 0, page.frameHeight);
+        region.y2 = std::clamp(region.y2, 0, page.frameHeight);
+        if (region.x1 < region.x2 && region.y1 < region.y2) {
+            PutFrameRect(page.pixels.data(), page.frameWidth, region.x1, region.y1, region.x2, region.y2);
+        }
+    }
     // The canvas shows what was drawn once the page has its turn.
     YieldToBrowser();
 }
 
 unsigned FrameReadBuffer() {
-    if (page.frameFlushHook && page.context) page.frameFlushHook();
+    if (page.frameFlushHook && (page.context || SoftwareOpen())) page.frameFlushHook();
     return GL_BACK;
 }
 
-bool FrameKeptAcrossPresents() { return page.context != 0; }
+bool FrameKeptAcrossPresents() { return page.context != 0 || SoftwareOpen(); }
 
 void SetFrameFlushHook(void (*flush)()) { page.frameFlushHook = flush; }
 
