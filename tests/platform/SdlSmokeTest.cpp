@@ -120,12 +120,11 @@ TEST(SdlPlatform, WindowDrawsReadsBackAndPresents) {
     EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
 }
 
-// GL libraries or Mesa drivers this process has mapped (the dispatch stubs the
-// program links are no driver).
+// GL libraries or Mesa drivers this process has mapped.
 std::string MappedGlLibraries() {
     std::ifstream maps("/proc/self/maps");
     std::string line, found;
-    for (const char* name : {"libGL.so", "libGLX", "libEGL", "_dri.so", "libgallium", "libLLVM", "swrast"}) {
+    for (const char* name : {"libGL", "libOpenGL", "libEGL", "_dri.so", "libgallium", "libLLVM", "swrast"}) {
         maps.clear();
         maps.seekg(0);
         while (std::getline(maps, line)) {

@@ -45,7 +45,7 @@ fail() {
 
 # The GL libraries and Mesa drivers process $1 has mapped, one a line (none: empty).
 gl_libraries() {
-  grep -oE '[^/ ]*(libGL\.so|libGLX|libEGL|_dri\.so|libgallium|libLLVM|swrast)[^/ ]*' "/proc/$1/maps" | sort -u || true
+  grep -oE '[^/ ]*(libGL|libOpenGL|libEGL|_dri\.so|libgallium|libLLVM|swrast)[^/ ]*' "/proc/$1/maps" | sort -u || true
 }
 
 # The first visible window whose name is exactly $1, waiting up to 20 s.
