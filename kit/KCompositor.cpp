@@ -31,7 +31,7 @@ enum BlendFactor : uint32_t {
     kOneMinusDstColor = 0x0307,
 };
 
-constexpr double kSubpixelSteps = 256.0;  // corners land on this grid, as a rasteriser's do
+constexpr double kSubpixelSteps = 256.0;    // corners land on this grid, as a rasteriser's do
 constexpr double kCoordinateLimit = 1.0e6;  // far beyond any frame; keeps conversions defined
 constexpr uint32_t kRgbMask = 0x00FFFFFFu;
 
@@ -316,7 +316,9 @@ void PaintParallelogram(const Quad& quad, uint32_t* frame, int width, const KCom
                 source = Source(quad, Sample(*quad.picture, u, v));
             }
             Paint(row[x], source, quad.blend);
-            if (kinds) kinds[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = KCompositor::kSampled;
+            if (kinds)
+                kinds[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                    KCompositor::kSampled;
         }
     }
 }

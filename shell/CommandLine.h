@@ -9,7 +9,7 @@ struct CommandLine {
     int windowScale = 0;  // 0: the largest that fits the desktop
     enum class Renderer { Default, Gl, Software };
     Renderer renderer = Renderer::Default;  // Default: the platform's own choice
-    std::string problem;  // what was wrong, when refused
+    std::string problem;                    // what was wrong, when refused
 };
 
 constexpr int kLargestWindowScale = 16;

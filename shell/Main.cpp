@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     KScreen::SetWindowScale(commandLine.windowScale);
     if (commandLine.renderer != CommandLine::Renderer::Default) {
         KScreen::SetRenderer(commandLine.renderer == CommandLine::Renderer::Software ? KScreen::Renderer::Software
-                                                                                    : KScreen::Renderer::Gl);
+                                                                                     : KScreen::Renderer::Gl);
     }
     RunZirp();
     return 0;

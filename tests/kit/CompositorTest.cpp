@@ -69,7 +69,8 @@ FrameCommand RandomCommand(Wild& wild, const std::vector<uint32_t>& pictures) {
     command.flags = uint32_t(wild.Int(0, 7));
     // Now and then a name that was never made or was removed.
     command.texture = wild.Uniform(0, 1) < 0.1 ? uint32_t(wild.Int(0, 100)) : pictures[size_t(wild.Int(0, 2)) % 3];
-    const uint32_t factors[] = {0, 1, 0x0300, 0x0301, kSrcAlpha, kOneMinusSrcAlpha, kDstAlpha, 0x0305, 0x0306, 0x0307, 0x1234};
+    const uint32_t factors[] = {0,         1,      0x0300, 0x0301, kSrcAlpha, kOneMinusSrcAlpha,
+                                kDstAlpha, 0x0305, 0x0306, 0x0307, 0x1234};
     command.blendSource = factors[size_t(wild.Int(0, 10)) % 11];
     command.blendDestination = factors[size_t(wild.Int(0, 10)) % 11];
     command.textureSide = 32;

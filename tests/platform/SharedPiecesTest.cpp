@@ -157,16 +157,16 @@ TEST(FrameScaler, ChangedRegionsGiveTheWholeCopyAtAnyWindowSize) {
                 FrameScaler::WindowRectOf(x1, y1, x2, y2, kFrameWidth, kFrameHeight, w.width, w.height);
             FrameScaler::CopyToWindow(frame.data(), kFrameWidth, kFrameHeight, window.data(), w.width, w.width,
                                       w.height, rect);
-            FrameScaler::CopyToWindow(frame.data(), kFrameWidth, kFrameHeight, whole.data(), w.width, w.width,
-                                      w.height, {0, 0, w.width, w.height});
+            FrameScaler::CopyToWindow(frame.data(), kFrameWidth, kFrameHeight, whole.data(), w.width, w.width, w.height,
+                                      {0, 0, w.width, w.height});
             ASSERT_TRUE(window == whole) << "change " << change;
         }
     }
     // Twice the frame's size: every frame pixel is a square of four.
     std::vector<uint32_t> frame(kFrameWidth * kFrameHeight), window(kFrameWidth * 2 * kFrameHeight * 2);
     for (size_t i = 0; i < frame.size(); ++i) frame[i] = uint32_t(i);
-    FrameScaler::CopyToWindow(frame.data(), kFrameWidth, kFrameHeight, window.data(), kFrameWidth * 2,
-                              kFrameWidth * 2, kFrameHeight * 2, {0, 0, kFrameWidth * 2, kFrameHeight * 2});
+    FrameScaler::CopyToWindow(frame.data(), kFrameWidth, kFrameHeight, window.data(), kFrameWidth * 2, kFrameWidth * 2,
+                              kFrameHeight * 2, {0, 0, kFrameWidth * 2, kFrameHeight * 2});
     for (int y = 0; y < kFrameHeight * 2; ++y) {
         for (int x = 0; x < kFrameWidth * 2; ++x) {
             ASSERT_EQ(window[size_t(y) * kFrameWidth * 2 + x], frame[size_t(y / 2) * kFrameWidth + x / 2]);

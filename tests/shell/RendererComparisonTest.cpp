@@ -55,7 +55,8 @@ TEST(RendererComparisonTest, ScriptedSessionGivesTheSamePixelsOnBothRenderers) {
                 const size_t at = size_t(y) * SessionStream::kWidth + size_t(x);
                 int difference = 0;
                 for (int c = 0; c < 3; ++c) {
-                    difference = std::max(difference, std::abs(int(glFrame[at * 3 + c]) - int(softwareFrame[at * 3 + c])));
+                    difference =
+                        std::max(difference, std::abs(int(glFrame[at * 3 + c]) - int(softwareFrame[at * 3 + c])));
                 }
                 Kind& kind = byKind[std::min<int>(kinds[at], 2)];
                 ++kind.pixels;

@@ -31,8 +31,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kLastPresent = 4000;          // the session is over long before
-constexpr uint32_t kExtraMsPerFrame = 40;   // the game's clock runs out in about a thousand frames
+constexpr int kLastPresent = 4000;         // the session is over long before
+constexpr uint32_t kExtraMsPerFrame = 40;  // the game's clock runs out in about a thousand frames
 constexpr int kFramesBetweenMoves = 24;
 
 void LinkProgramFolder(const fs::path& from, const fs::path& to) {

@@ -53,7 +53,7 @@ TEST(Win32Software, WindowShowsTheFrameAndOnlyTheNamedRegions) {
         int x, y;
         COLORREF colour;
     } expected[] = {
-        {100, 50, RGB(255, 0, 0)}, {131, 81, RGB(255, 0, 0)}, {132, 81, RGB(0, 0, 255)},
+        {100, 50, RGB(255, 0, 0)}, {131, 81, RGB(255, 0, 0)},  {132, 81, RGB(0, 0, 255)},
         {99, 50, RGB(0, 0, 255)},  {505, 405, RGB(0, 0, 255)}, {639, 479, RGB(0, 0, 255)},
     };
     for (const Expected& e : expected) EXPECT_EQ(WindowPixel(window, e.x, e.y), e.colour) << e.x << "," << e.y;

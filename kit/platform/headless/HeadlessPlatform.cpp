@@ -226,7 +226,8 @@ void Present(bool frameChanged, const FrameRegion* changed) {
         region.y2 = std::clamp(region.y2, 0, height);
         for (int y = region.y1; y < region.y2; ++y) {
             const size_t row = size_t(y) * size_t(width);
-            std::copy(devices.pixels.begin() + long(row + size_t(region.x1)), devices.pixels.begin() + long(row + size_t(region.x2)),
+            std::copy(devices.pixels.begin() + long(row + size_t(region.x1)),
+                      devices.pixels.begin() + long(row + size_t(region.x2)),
                       devices.presented.begin() + long(row + size_t(region.x1)));
         }
     }

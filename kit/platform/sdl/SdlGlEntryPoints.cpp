@@ -122,12 +122,14 @@ void GLAPIENTRY glTexParameterf(GLenum target, GLenum pname, GLfloat param) {
     if (Resolve(fn, "glTexParameterf")) fn(target, pname, param);
 }
 
-void GLAPIENTRY glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid *pixels) {
+void GLAPIENTRY glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type,
+                             GLvoid* pixels) {
     static decltype(&::glReadPixels) fn = nullptr;
     if (Resolve(fn, "glReadPixels")) fn(x, y, width, height, format, type, pixels);
 }
 
-void GLAPIENTRY glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble near_val, GLdouble far_val) {
+void GLAPIENTRY glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble near_val,
+                        GLdouble far_val) {
     static decltype(&::glOrtho) fn = nullptr;
     if (Resolve(fn, "glOrtho")) fn(left, right, bottom, top, near_val, far_val);
 }
@@ -137,7 +139,7 @@ GLboolean GLAPIENTRY glIsEnabled(GLenum cap) {
     return Resolve(fn, "glIsEnabled") ? fn(cap) : GLboolean{};
 }
 
-const GLubyte * GLAPIENTRY glGetString(GLenum name) {
+const GLubyte* GLAPIENTRY glGetString(GLenum name) {
     static decltype(&::glGetString) fn = nullptr;
     return Resolve(fn, "glGetString") ? fn(name) : nullptr;
 }
@@ -157,7 +159,7 @@ void GLAPIENTRY glScissor(GLint x, GLint y, GLsizei width, GLsizei height) {
     if (Resolve(fn, "glScissor")) fn(x, y, width, height);
 }
 
-void GLAPIENTRY glGetIntegerv(GLenum pname, GLint *params) {
+void GLAPIENTRY glGetIntegerv(GLenum pname, GLint* params) {
     static decltype(&::glGetIntegerv) fn = nullptr;
     if (Resolve(fn, "glGetIntegerv")) fn(pname, params);
 }
@@ -167,7 +169,8 @@ void GLAPIENTRY glDrawBuffer(GLenum mode) {
     if (Resolve(fn, "glDrawBuffer")) fn(mode);
 }
 
-void GLAPIENTRY glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border, GLenum format, GLenum type, const GLvoid *pixels) {
+void GLAPIENTRY glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                             GLint border, GLenum format, GLenum type, const GLvoid* pixels) {
     static decltype(&::glTexImage2D) fn = nullptr;
     if (Resolve(fn, "glTexImage2D")) fn(target, level, internalFormat, width, height, border, format, type, pixels);
 }
@@ -182,7 +185,7 @@ void GLAPIENTRY glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
     if (Resolve(fn, "glRotatef")) fn(angle, x, y, z);
 }
 
-void GLAPIENTRY glGenTextures(GLsizei n, GLuint *textures) {
+void GLAPIENTRY glGenTextures(GLsizei n, GLuint* textures) {
     static decltype(&::glGenTextures) fn = nullptr;
     if (Resolve(fn, "glGenTextures")) fn(n, textures);
 }
@@ -192,7 +195,8 @@ void GLAPIENTRY glFlush(void) {
     if (Resolve(fn, "glFlush")) fn();
 }
 
-void GLAPIENTRY glTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width, GLsizei height, GLenum format, GLenum type, const GLvoid *pixels) {
+void GLAPIENTRY glTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width, GLsizei height,
+                                GLenum format, GLenum type, const GLvoid* pixels) {
     static decltype(&::glTexSubImage2D) fn = nullptr;
     if (Resolve(fn, "glTexSubImage2D")) fn(target, level, xoffset, yoffset, width, height, format, type, pixels);
 }
@@ -217,7 +221,7 @@ GLboolean GLAPIENTRY glIsTexture(GLuint texture) {
     return Resolve(fn, "glIsTexture") ? fn(texture) : GLboolean{};
 }
 
-void GLAPIENTRY glGetFloatv(GLenum pname, GLfloat *params) {
+void GLAPIENTRY glGetFloatv(GLenum pname, GLfloat* params) {
     static decltype(&::glGetFloatv) fn = nullptr;
     if (Resolve(fn, "glGetFloatv")) fn(pname, params);
 }
@@ -232,7 +236,7 @@ void GLAPIENTRY glFinish(void) {
     if (Resolve(fn, "glFinish")) fn();
 }
 
-void GLAPIENTRY glDeleteTextures(GLsizei n, const GLuint *textures) {
+void GLAPIENTRY glDeleteTextures(GLsizei n, const GLuint* textures) {
     static decltype(&::glDeleteTextures) fn = nullptr;
     if (Resolve(fn, "glDeleteTextures")) fn(n, textures);
 }

@@ -41,8 +41,8 @@ void CopyRowToWindow(const uint32_t* frame, int frameWidth, int frameHeight, uin
     CopyToWindow(frame, frameWidth, frameHeight, row, 0, windowWidth, windowHeight, {x1, y, x2, y + 1});
 }
 
-void CopyToWindow(const uint32_t* frame, int frameWidth, int frameHeight, uint32_t* window, int pitch,
-                  int windowWidth, int windowHeight, WindowRect only) {
+void CopyToWindow(const uint32_t* frame, int frameWidth, int frameHeight, uint32_t* window, int pitch, int windowWidth,
+                  int windowHeight, WindowRect only) {
     only.x1 = std::max(only.x1, 0);
     only.y1 = std::max(only.y1, 0);
     only.x2 = std::min(only.x2, windowWidth);

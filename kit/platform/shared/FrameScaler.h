@@ -20,8 +20,8 @@ WindowRect WindowRectOf(int x1, int y1, int x2, int y2, int frameWidth, int fram
 
 // Writes the window pixels inside `only` (cut to the window): each shows the frame
 // pixel under it, or black outside the frame's box. pitch is in pixels.
-void CopyToWindow(const uint32_t* frame, int frameWidth, int frameHeight, uint32_t* window, int pitch,
-                  int windowWidth, int windowHeight, WindowRect only);
+void CopyToWindow(const uint32_t* frame, int frameWidth, int frameHeight, uint32_t* window, int pitch, int windowWidth,
+                  int windowHeight, WindowRect only);
 
 // The same for window row y alone, columns [x1, x2), written to row (that row's pixels).
 void CopyRowToWindow(const uint32_t* frame, int frameWidth, int frameHeight, uint32_t* row, int windowWidth,

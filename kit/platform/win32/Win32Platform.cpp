@@ -359,7 +359,8 @@ void StretchFrameRows(HDC target, const GlFrameTarget::Letterbox& box, int x1, i
 void PresentSoftware(bool whole, const Platform::FrameRegion* changed) {
     int width = 0, height = 0;
     if (!ClientSize(width, height)) return;
-    const GlFrameTarget::Letterbox box = GlFrameTarget::FitFrame(display.frameWidth, display.frameHeight, width, height);
+    const GlFrameTarget::Letterbox box =
+        GlFrameTarget::FitFrame(display.frameWidth, display.frameHeight, width, height);
     if (box.width <= 0 || box.height <= 0) return;
     HDC target = GetDC(display.window);
     if (!target) return;
