@@ -136,10 +136,15 @@ inline uint32_t TexelAt(const KCompositor::Picture& picture, int u, int v) {
 }
 
 // The picture at texel coordinates (u, v), clamped as a texture is, nearest or linear.
+// Two channels of a texel in the 32-bit halves of one word: blue and red, or green and alpha.
+inline uint64_t BlueRed(uint32_t texel) { return (texel & 0xFFu) | (uint64_t(texel & 0xFF0000u) << 16); }
+inline uint64_t GreenAlpha(uint32_t texel) { return ((texel >> 8) & 0xFFu) | (uint64_t(texel >> 24) << 32); }
+
 uint32_t Sample(const KCompositor::Picture& picture, double u, double v) {
     if (!picture.linear) {
-        const int iu = static_cast<int>(std::clamp(std::floor(u), 0.0, static_cast<double>(picture.side - 1)));
-        const int iv = static_cast<int>(std::clamp(std::floor(v), 0.0, static_cast<double>(picture.rows - 1)));
+        // Truncation is the floor here: below zero the texel is clamped to 0 either way.
+        const int iu = u <= 0 ? 0 : u >= picture.side ? picture.side - 1 : static_cast<int>(u);
+        const int iv = v <= 0 ? 0 : v >= picture.rows ? picture.rows - 1 : static_cast<int>(v);
         return TexelAt(picture, iu, iv);
     }
     // The coordinates are clamped to the picture; the taps beyond it read the border,
@@ -148,21 +153,29 @@ uint32_t Sample(const KCompositor::Picture& picture, double u, double v) {
     v = std::clamp(v, 0.0, static_cast<double>(picture.rows)) - 0.5;
     const double fu = std::floor(u), fv = std::floor(v);
     const int u0 = static_cast<int>(fu), v0 = static_cast<int>(fv);
-    const uint32_t wu = static_cast<uint32_t>((u - fu) * 256.0), wv = static_cast<uint32_t>((v - fv) * 256.0);
-    const uint32_t border = picture.opaque ? 0xFF000000u : 0u;
-    auto tap = [&](int tu, int tv) {
-        if (tu < 0 || tv < 0 || tu >= picture.side || tv >= picture.rows) return border;
-        return TexelAt(picture, tu, tv);
-    };
-    const uint32_t t00 = tap(u0, v0), t10 = tap(u0 + 1, v0), t01 = tap(u0, v0 + 1), t11 = tap(u0 + 1, v0 + 1);
-    uint32_t out = 0;
-    for (int shift = 0; shift <= 24; shift += 8) {
-        const uint32_t top = Channel(t00, shift) * (256 - wu) + Channel(t10, shift) * wu;
-        const uint32_t bottom = Channel(t01, shift) * (256 - wu) + Channel(t11, shift) * wu;
-        const uint32_t value = (top * (256 - wv) + bottom * wv + 32768) >> 16;
-        out |= std::min<uint32_t>(value, 255) << shift;
+    const uint64_t wu = static_cast<uint64_t>((u - fu) * 256.0), wv = static_cast<uint64_t>((v - fv) * 256.0);
+    uint32_t t00, t10, t01, t11;
+    if (u0 >= 0 && v0 >= 0 && u0 + 1 < picture.side && v0 + 1 < picture.rows) {
+        const uint32_t* row = &picture.texels[static_cast<size_t>(v0) * static_cast<size_t>(picture.side) +
+                                              static_cast<size_t>(u0)];
+        t00 = row[0], t10 = row[1], t01 = row[picture.side], t11 = row[picture.side + 1];
+    } else {
+        const uint32_t border = picture.opaque ? 0xFF000000u : 0u;
+        auto tap = [&](int tu, int tv) {
+            if (tu < 0 || tv < 0 || tu >= picture.side || tv >= picture.rows) return border;
+            return TexelAt(picture, tu, tv);
+        };
+        t00 = tap(u0, v0), t10 = tap(u0 + 1, v0), t01 = tap(u0, v0 + 1), t11 = tap(u0 + 1, v0 + 1);
     }
-    return out;
+    // Both halves at once: each stays below 2^32, so neither spills into the other.
+    constexpr uint64_t kHalf = 32768u | (uint64_t(32768u) << 32), kChannels = 0xFFu | (uint64_t(0xFFu) << 32);
+    auto mix = [&](uint64_t a, uint64_t b, uint64_t c, uint64_t d) {
+        const uint64_t top = a * (256 - wu) + b * wu, bottom = c * (256 - wu) + d * wu;
+        return ((top * (256 - wv) + bottom * wv + kHalf) >> 16) & kChannels;
+    };
+    const uint64_t br = mix(BlueRed(t00), BlueRed(t10), BlueRed(t01), BlueRed(t11));
+    const uint64_t ga = mix(GreenAlpha(t00), GreenAlpha(t10), GreenAlpha(t01), GreenAlpha(t11));
+    return static_cast<uint32_t>((br & 0xFF) | ((br >> 32) << 16) | ((ga & 0xFF) << 8) | ((ga >> 32) << 24));
 }
 
 // The texel with the quad's alpha applied, or the plain colour with its alpha.
