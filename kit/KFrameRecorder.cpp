@@ -3,7 +3,9 @@
 // and skipped at a present when they repeat the last frame.
 #include "kit/KFrameRecorder.h"
 
+#if ZIRP_KIT_GL
 #include <GL/gl.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -30,9 +32,6 @@ KFrameRecorder::Replay lastReplay = KFrameRecorder::Replay::Whole;
 int ScreenWidth() { return KGraphic::GetScreenWidth(); }
 int ScreenHeight() { return KGraphic::GetScreenHeight(); }
 
-struct TexCoord {
-    float s, t;
-};
 
 // Source sizes become vertex offsets truncated toward zero to 16 bits.
 int SourceSpan(float from, float to) { return static_cast<int16_t>(static_cast<int>(to - from)); }
@@ -42,6 +41,11 @@ int CopyLeft(const FrameCommand& command) { return static_cast<int16_t>(command.
 int CopyTop(const FrameCommand& command) {
     return static_cast<int16_t>(ScreenHeight() - static_cast<int16_t>(command.dy));
 }
+
+#if ZIRP_KIT_GL
+struct TexCoord {
+    float s, t;
+};
 
 // One quad with its top-left corner at (left, top) in GL's upward coordinates;
 // the vertices go top-left, bottom-left, bottom-right, top-right.
@@ -176,6 +180,7 @@ void IssueFillRect(const FrameCommand& command) {
     glEnable(GL_TEXTURE_2D);
     glColor4f(1, 1, 1, 1);
 }
+#endif
 
 // The CPU compositor when the window's frame lies in memory, bound to that frame.
 KCompositor* SoftwareTarget() {
@@ -191,6 +196,7 @@ void IssueOne(const FrameCommand& command) {
         compositor->Draw(command);
         return;
     }
+#if ZIRP_KIT_GL
     switch (command.kind) {
         case FrameCommandKind::SetView: IssueSetView(command); break;
         case FrameCommandKind::Blit:
@@ -198,6 +204,7 @@ void IssueOne(const FrameCommand& command) {
         case FrameCommandKind::BlitTransformed: IssueBlitTransformed(command); break;
         case FrameCommandKind::FillRect: IssueFillRect(command); break;
     }
+#endif
 }
 
 void Issue(const std::vector<FrameCommand>& commands) {
@@ -406,6 +413,7 @@ void IssueInside(const std::vector<FrameCommand>& commands, const std::vector<bo
         }
         return;
     }
+#if ZIRP_KIT_GL
     glEnable(GL_SCISSOR_TEST);
     glScissor(box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
     for (size_t i = 0; i < commands.size(); ++i) {
@@ -417,6 +425,7 @@ void IssueInside(const std::vector<FrameCommand>& commands, const std::vector<bo
         }
     }
     glDisable(GL_SCISSOR_TEST);
+#endif
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // quit flag that every loop of the game polls.
 #include "kit/KScreen.h"
 
+#if ZIRP_KIT_GL
 #include <GL/gl.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -89,8 +91,10 @@ bool KScreen::CreateGameWindow(int width, int height, int /*bitsPerPixel*/, bool
     if (const Platform::PixelFrame frame = Platform::SoftwareFrame(); frame.pixels) {
         std::fill_n(frame.pixels, static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height), 0u);
     } else {
+#if ZIRP_KIT_GL
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
+#endif
     }
     Flip(true);
     return glReady;

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""CPU of the browser page in headless Chromium, with the frame drawn on the CPU and
-put on a 2D canvas (the default) and with WebGL (?renderer=gl), interleaved run by
-run: the idle menu, a game left alone (the hint pulsing) and paused, each 10 s, as %
-of one core summed over every Chromium process. Prints the medians; not a test.
+"""CPU of the browser page in headless Chromium: the idle menu, a game left alone (the
+hint pulsing) and paused, each 10 s, as % of one core summed over every Chromium
+process. Several page folders (builds) are measured interleaved, run by run. Prints
+the medians; not a test.
 
-Usage: bench/web/page_cpu.py PAGE_FOLDER [RUNS]   (PAGE_FOLDER: build-web/zirp-web)
+Usage: bench/web/page_cpu.py [--runs N] LABEL=PAGE_FOLDER...   (e.g. after=build-web/zirp-web)
 """
 import os
 import statistics
@@ -86,20 +86,28 @@ def measure(url):
 
 
 def main():
-    folder = sys.argv[1]
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+    arguments = sys.argv[1:]
+    runs = 3
+    if arguments[:1] == ["--runs"]:
+        runs, arguments = int(arguments[1]), arguments[2:]
+    pages = [argument.split("=", 1) for argument in arguments]
     results = {}
-    with static_server(folder) as base:
+    servers = [static_server(folder) for _, folder in pages]
+    bases = [server.__enter__() for server in servers]
+    try:
         for run in range(runs):
-            for label, query in (("canvas 2D", ""), ("WebGL", "?renderer=gl")):
-                for state, value in measure(base + "index.html" + query).items():
+            for (label, _), base in zip(pages, bases):
+                for state, value in measure(base + "index.html").items():
                     results.setdefault(state, {}).setdefault(label, []).append(value)
                 print("run %d: %s done" % (run + 1, label), file=sys.stderr)
-    print("| State, %% of one core (median of %d) | canvas 2D | WebGL |" % runs)
-    print("|---|---|---|")
+    finally:
+        for server in servers:
+            server.__exit__(None, None, None)
+    labels = [label for label, _ in pages]
+    print("| State, %% of one core (median of %d) | %s |" % (runs, " | ".join(labels)))
+    print("|---|" + "---|" * len(labels))
     for state, by_label in results.items():
-        print("| %s | %.1f | %.1f |" % (state, statistics.median(by_label["canvas 2D"]),
-                                        statistics.median(by_label["WebGL"])))
+        print("| %s | %s |" % (state, " | ".join("%.1f" % statistics.median(by_label[label]) for label in labels)))
 
 
 if __name__ == "__main__":

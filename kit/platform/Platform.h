@@ -16,8 +16,8 @@ namespace Platform {
 // How the frame is drawn: by OpenGL into a frame target, or by the kit on the CPU
 // into a frame in memory that the platform shows by its own means (no GL loaded).
 enum class Renderer { Gl, Software };
-// For the next OpenWindow, and the start-up dialog before it. A platform that cannot
-// show a frame from memory keeps OpenGL.
+// For the next OpenWindow, and the start-up dialog before it. The page has no OpenGL:
+// it draws in memory whatever is asked.
 void SetRenderer(Renderer renderer);
 Renderer GetRenderer();
 // The frame in memory of a window opened for software drawing: width x height pixels

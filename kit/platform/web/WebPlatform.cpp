@@ -1,12 +1,11 @@
-// The game's platform in a browser page: the canvas (a frame in memory put on its 2D
-// context, or its WebGL context with ?renderer=gl), input
+// The game's platform in a browser page: the canvas (the frame drawn on the CPU and put
+// on its 2D context), input
 // from the page's events, clocks, links in new tabs and BMP decoding. The game's
 // loops block; every present and every busy wait hands the browser a turn
 // (emscripten_sleep under ASYNCIFY), so the page stays alive around them.
 #include "kit/platform/Platform.h"
 #include "kit/platform/web/WebPlatform.h"
 
-#include <GL/gl.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -30,7 +29,6 @@ constexpr unsigned kInactiveWaitSliceMs = 100;
 constexpr int kKeyCodes = 256;
 
 struct Page {
-    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     bool windowOpen = false;
     int frameWidth = 0, frameHeight = 0;
     double clientX = -1e9, clientY = -1e9;  // the pointer in the page's CSS pixels
@@ -166,9 +164,6 @@ EM_JS(int, OpenInNewTab, (const char* target), {
     return 1;
 });
 
-// The page asks for OpenGL with ?renderer=gl; the CPU frame otherwise.
-EM_JS(int, PageAsksForGl, (), { return new URLSearchParams(location.search).get('renderer') === 'gl' ? 1 : 0; });
-
 // Columns [x1, x2) of rows [y1, y2) of the frame onto the canvas, 0x00RRGGBB to RGBA.
 EM_JS(void, PutFrameRect, (const uint32_t* pixels, int width, int x1, int y1, int x2, int y2), {
     var canvas = Module['canvas'];
@@ -187,14 +182,6 @@ EM_JS(void, PutFrameRect, (const uint32_t* pixels, int width, int x1, int y1, in
         }
     }
     context.putImageData(image, x1, y1);
-});
-
-// The GL emulation sets itself up when a context is made the old way (through
-// Browser); a context from html5.h has to tell it.
-EM_JS(void, StartGlEmulation, (), {
-    Module['ctx'] = GLctx;
-    Module['useWebGL'] = true;
-    Browser.moduleContextCreatedCallbacks.forEach(function (callback) { callback(); });
 });
 
 void YieldToBrowser() {
@@ -239,23 +226,11 @@ void ListenOnce() {
 namespace Platform {
 
 // The page's tab shows the page's own icon.
-namespace {
-Renderer renderer = Renderer::Software;
-bool rendererChosen = false;
-}  // namespace
+// The page draws on the CPU only: a smaller page than one carrying a GL emulation,
+// and cheaper for the browser (its WebGL costs more than a 2D canvas per frame).
+void SetRenderer(Renderer) {}
 
-void SetRenderer(Renderer chosen) {
-    renderer = chosen;
-    rendererChosen = true;
-}
-
-Renderer GetRenderer() {
-    if (!rendererChosen) {
-        rendererChosen = true;
-        renderer = PageAsksForGl() ? Renderer::Gl : Renderer::Software;
-    }
-    return renderer;
-}
+Renderer GetRenderer() { return Renderer::Software; }
 
 PixelFrame SoftwareFrame() {
     if (!SoftwareOpen()) return {};
@@ -272,29 +247,8 @@ bool OpenWindow(int width, int height, bool windowed, const char*, const char*, 
     page.cursorCounter = 0;
     ListenOnce();
     if (!windowed) EnterFullScreen();
-    if (GetRenderer() == Renderer::Software) {
-        page.pixels.assign(size_t(width) * size_t(height), 0);
-        page.canvasNeedsFrame = true;
-        glContextReady = true;
-        return true;
-    }
-
-    EmscriptenWebGLContextAttributes attributes;
-    emscripten_webgl_init_context_attributes(&attributes);
-    attributes.alpha = EM_FALSE;  // destination alpha reads as one, as in the desktop's RGB frame
-    attributes.depth = EM_FALSE;
-    attributes.stencil = EM_FALSE;
-    attributes.antialias = EM_FALSE;
-    attributes.preserveDrawingBuffer = EM_TRUE;  // the frame survives the browser's compositing
-    attributes.majorVersion = 1;
-    page.context = emscripten_webgl_create_context(kCanvas, &attributes);
-    if (page.context <= 0) {
-        page.context = 0;
-        return true;
-    }
-    emscripten_webgl_make_context_current(page.context);
-    StartGlEmulation();
-    glViewport(0, 0, width, height);
+    page.pixels.assign(size_t(width) * size_t(height), 0);
+    page.canvasNeedsFrame = true;
     glContextReady = true;
     return true;
 }
@@ -306,11 +260,6 @@ void ExpectWindow(int, int, bool) {}
 
 void CloseWindow() {
     page.pixels = {};
-    if (page.context) {
-        emscripten_webgl_make_context_current(0);
-        emscripten_webgl_destroy_context(page.context);
-        page.context = 0;
-    }
 }
 
 bool IsWindowOpen() { return page.windowOpen; }
@@ -338,11 +287,11 @@ void Present(bool frameChanged, const FrameRegion* changed) {
 }
 
 unsigned FrameReadBuffer() {
-    if (page.frameFlushHook && (page.context || SoftwareOpen())) page.frameFlushHook();
-    return GL_BACK;
+    if (page.frameFlushHook && SoftwareOpen()) page.frameFlushHook();
+    return 0;  // no GL buffer: the frame lies in memory
 }
 
-bool FrameKeptAcrossPresents() { return page.context != 0 || SoftwareOpen(); }
+bool FrameKeptAcrossPresents() { return SoftwareOpen(); }
 
 void SetFrameFlushHook(void (*flush)()) { page.frameFlushHook = flush; }
 
