@@ -156,8 +156,8 @@ uint32_t Sample(const KCompositor::Picture& picture, double u, double v) {
     const uint64_t wu = static_cast<uint64_t>((u - fu) * 256.0), wv = static_cast<uint64_t>((v - fv) * 256.0);
     uint32_t t00, t10, t01, t11;
     if (u0 >= 0 && v0 >= 0 && u0 + 1 < picture.side && v0 + 1 < picture.rows) {
-        const uint32_t* row = &picture.texels[static_cast<size_t>(v0) * static_cast<size_t>(picture.side) +
-                                              static_cast<size_t>(u0)];
+        const uint32_t* row =
+            &picture.texels[static_cast<size_t>(v0) * static_cast<size_t>(picture.side) + static_cast<size_t>(u0)];
         t00 = row[0], t10 = row[1], t01 = row[picture.side], t11 = row[picture.side + 1];
     } else {
         const uint32_t border = picture.opaque ? 0xFF000000u : 0u;

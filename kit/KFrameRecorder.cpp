@@ -32,7 +32,6 @@ KFrameRecorder::Replay lastReplay = KFrameRecorder::Replay::Whole;
 int ScreenWidth() { return KGraphic::GetScreenWidth(); }
 int ScreenHeight() { return KGraphic::GetScreenHeight(); }
 
-
 // Source sizes become vertex offsets truncated toward zero to 16 bits.
 int SourceSpan(float from, float to) { return static_cast<int16_t>(static_cast<int>(to - from)); }
 
