@@ -2,9 +2,11 @@
 #
 #   zirp_add_gtest(<target> FOLDER <folder> SOURCES <file>...
 #                  [LIBRARIES <lib>...] [DEFINITIONS <def>...] [DEPENDS <target>...]
-#                  [GL | GL_SUITES <suite>...] [X11] [TIMEOUT <seconds>])
+#                  [GL | GL_SUITES <suite>...] [SOFTWARE] [X11] [TIMEOUT <seconds>])
 #     One GoogleTest program; each of its tests is a ctest test named
-#     <folder>.<Suite>.<Test> with the label <folder>.
+#     <folder>.<Suite>.<Test> with the label <folder>. With SOFTWARE, every GL test
+#     runs a second time on the CPU compositor, as <folder>.software.<Suite>.<Test>:
+#     the same pixels without any GL context (the check of GL declarations proves it).
 #
 #   zirp_add_command_test(<name> FOLDER <folder> COMMAND <command>...
 #                         [GL] [X11] [TIMEOUT <seconds>])
@@ -85,7 +87,7 @@ macro(_zirp_require_test_arguments caller what)
 endmacro()
 
 function(zirp_add_gtest target)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "GL;X11" "FOLDER;TIMEOUT"
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "GL;X11;SOFTWARE" "FOLDER;TIMEOUT"
                         "SOURCES;LIBRARIES;DEFINITIONS;DEPENDS;GL_SUITES")
   _zirp_require_test_arguments("zirp_add_gtest(${target})" SOURCES)
   add_executable(${target} ${ARG_SOURCES} ${ZIRP_TEST_SUPPORT_DIR}/GlDeclarationCheck.cpp)
@@ -132,6 +134,34 @@ function(zirp_add_gtest target)
     # Suites of typed or value-parameterised tests carry an instance prefix.
     set(gl_pattern "^${ARG_FOLDER}\\.([^./]+/)?(${suites})\\.")
   endif()
+  # The software renderer's runs: the GL tests again, told to draw on the CPU.
+  set(software_script "")
+  if(ARG_SOFTWARE)
+    set(filter "*")
+    if(ARG_GL_SUITES)
+      set(filter "")
+      foreach(suite IN LISTS ARG_GL_SUITES)
+        string(APPEND filter "${suite}.*:*/${suite}.*:")
+      endforeach()
+    endif()
+    gtest_discover_tests(${target}
+      TEST_PREFIX "${ARG_FOLDER}.software."
+      TEST_LIST ${target}_SOFTWARE_TESTS
+      TEST_FILTER "${filter}"
+      DISCOVERY_TIMEOUT 60)
+    set(software_env "${plain_env}")
+    if(ARG_GL)
+      _zirp_test_environment(software_env ${flags})
+    endif()
+    list(APPEND software_env ZIRP_RENDERER=software)
+    string(CONCAT software_script
+      "foreach(name IN LISTS ${target}_SOFTWARE_TESTS)\n"
+      "  set(env [==[${software_env}]==])\n"
+      "  list(APPEND env \"XDG_DATA_HOME=${ZIRP_TEST_HOMES}/\${name}\")\n"
+      "  set_tests_properties(\"\${name}\" PROPERTIES ENVIRONMENT \"\${env}\"\n"
+      "    LABELS [==[${labels};software]==] TIMEOUT ${ARG_TIMEOUT})\n"
+      "endforeach()\n")
+  endif()
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake)
   file(WRITE ${script}
     "foreach(name IN LISTS ${target}_TESTS)\n"
@@ -142,7 +172,8 @@ function(zirp_add_gtest target)
     "  list(APPEND env \"XDG_DATA_HOME=${ZIRP_TEST_HOMES}/\${name}\")\n"
     "  set_tests_properties(\"\${name}\" PROPERTIES ENVIRONMENT \"\${env}\"\n"
     "    LABELS [==[${labels}]==] TIMEOUT ${ARG_TIMEOUT})\n"
-    "endforeach()\n")
+    "endforeach()\n"
+    "${software_script}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 

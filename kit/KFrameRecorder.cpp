@@ -1,14 +1,18 @@
-// The frame's commands, issued to OpenGL 1.1 as immediate-mode quads when the
-// frame's pixels are needed, and skipped at a present when they repeat the last frame.
+// The frame's commands, issued when the frame's pixels are needed (to OpenGL 1.1 as
+// immediate-mode quads, or to the CPU compositor when the window draws in memory),
+// and skipped at a present when they repeat the last frame.
 #include "kit/KFrameRecorder.h"
 
+#if ZIRP_KIT_GL
 #include <GL/gl.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "kit/KCompositor.h"
 #include "kit/KGraphic.h"
 #include "kit/platform/Platform.h"
 
@@ -28,10 +32,6 @@ KFrameRecorder::Replay lastReplay = KFrameRecorder::Replay::Whole;
 int ScreenWidth() { return KGraphic::GetScreenWidth(); }
 int ScreenHeight() { return KGraphic::GetScreenHeight(); }
 
-struct TexCoord {
-    float s, t;
-};
-
 // Source sizes become vertex offsets truncated toward zero to 16 bits.
 int SourceSpan(float from, float to) { return static_cast<int16_t>(static_cast<int>(to - from)); }
 
@@ -40,6 +40,11 @@ int CopyLeft(const FrameCommand& command) { return static_cast<int16_t>(command.
 int CopyTop(const FrameCommand& command) {
     return static_cast<int16_t>(ScreenHeight() - static_cast<int16_t>(command.dy));
 }
+
+#if ZIRP_KIT_GL
+struct TexCoord {
+    float s, t;
+};
 
 // One quad with its top-left corner at (left, top) in GL's upward coordinates;
 // the vertices go top-left, bottom-left, bottom-right, top-right.
@@ -174,8 +179,23 @@ void IssueFillRect(const FrameCommand& command) {
     glEnable(GL_TEXTURE_2D);
     glColor4f(1, 1, 1, 1);
 }
+#endif
+
+// The CPU compositor when the window's frame lies in memory, bound to that frame.
+KCompositor* SoftwareTarget() {
+    const Platform::PixelFrame frame = Platform::SoftwareFrame();
+    if (!frame.pixels) return nullptr;
+    KCompositor& compositor = KCompositor::Shared();
+    compositor.SetFrame(frame.pixels, frame.width, frame.height);
+    return &compositor;
+}
 
 void IssueOne(const FrameCommand& command) {
+    if (KCompositor* compositor = SoftwareTarget()) {
+        compositor->Draw(command);
+        return;
+    }
+#if ZIRP_KIT_GL
     switch (command.kind) {
         case FrameCommandKind::SetView: IssueSetView(command); break;
         case FrameCommandKind::Blit:
@@ -183,6 +203,7 @@ void IssueOne(const FrameCommand& command) {
         case FrameCommandKind::BlitTransformed: IssueBlitTransformed(command); break;
         case FrameCommandKind::FillRect: IssueFillRect(command); break;
     }
+#endif
 }
 
 void Issue(const std::vector<FrameCommand>& commands) {
@@ -381,6 +402,17 @@ bool Overlaps(const PixelBox& a, const PixelBox& b) { return a.x1 < b.x2 && b.x1
 // small change costs OpenGL a few quads, not the whole frame's. Views are always
 // issued, as everything after them depends on them.
 void IssueInside(const std::vector<FrameCommand>& commands, const std::vector<bool>& plain, const PixelBox& box) {
+    if (KCompositor* compositor = SoftwareTarget()) {
+        const KCompositor::Box clip{box.x1, ScreenHeight() - box.y2, box.x2, ScreenHeight() - box.y1};
+        for (size_t i = 0; i < commands.size(); ++i) {
+            const FrameCommand& command = commands[i];
+            if (command.kind == FrameCommandKind::SetView || Overlaps(Footprint(command, plain[i]), box)) {
+                compositor->Draw(command, clip);
+            }
+        }
+        return;
+    }
+#if ZIRP_KIT_GL
     glEnable(GL_SCISSOR_TEST);
     glScissor(box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
     for (size_t i = 0; i < commands.size(); ++i) {
@@ -392,6 +424,7 @@ void IssueInside(const std::vector<FrameCommand>& commands, const std::vector<bo
         }
     }
     glDisable(GL_SCISSOR_TEST);
+#endif
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 // (kit/KFrameRecorder) and issued when its pixels are needed.
 #include "kit/KGraphic.h"
 
+#if ZIRP_KIT_GL
 #include <GL/gl.h>
+#else
+#include <GLES2/gl2.h>  // the blend factors and formats a command names
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -17,12 +21,17 @@
 
 #include "kit/BmpDecoder.h"
 #include "kit/FileAccess.h"
+#include "kit/KCompositor.h"
 #include "kit/KFrameRecorder.h"
 #include "kit/KSystem.h"
 #include "kit/TgaDecoder.h"
 #include "kit/platform/Platform.h"
 
 namespace {
+
+// Pictures live as texels in memory, drawn by the CPU compositor, instead of textures;
+// a kit built without GL (the page's) has nothing else.
+bool OnCpu() { return !ZIRP_KIT_GL || Platform::GetRenderer() == Platform::Renderer::Software; }
 
 int16_t screenWidth = 0;
 int16_t screenHeight = 0;
@@ -34,8 +43,10 @@ constexpr int kMaxTextureSide = kMaxPictureSide;
 // The largest picture's bytes, with room for its headers and padding.
 constexpr size_t kMaxPictureFileBytes = size_t(kMaxPictureSide) * kMaxPictureSide * 4 + 4096;
 constexpr int kMinTextureSide = 4;
+#if ZIRP_KIT_GL
 // Rows of a grabbed frame's square put together and uploaded at a time.
 constexpr int kGrabStripRows = 32;
+#endif
 
 // Smallest power of two holding both sides, never below 4; 0 when beyond what we load.
 int TextureSideFor(int width, int height) {
@@ -48,7 +59,9 @@ int TextureSideFor(int width, int height) {
         side *= 2;
     }
     GLint driverMax = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &driverMax);
+#if ZIRP_KIT_GL
+    if (!OnCpu()) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &driverMax);
+#endif
     if (driverMax > 0 && side > driverMax) {
         return 0;
     }
@@ -72,6 +85,7 @@ int TextureRowsFor(int height, int side) {
 // deleted or not (the menu sheet's 4 MiB stayed through the whole start of a game).
 // A quad with no area makes it look at its textures again, touching no pixel, and
 // the finish lets the queued frame's hold go too.
+#if ZIRP_KIT_GL
 void LetDriverDropDeletedTextures() {
     glBegin(GL_QUADS);
     for (int corner = 0; corner < 4; ++corner) {
@@ -80,6 +94,7 @@ void LetDriverDropDeletedTextures() {
     glEnd();
     glFinish();
 }
+#endif
 
 // Decoded files, texel squares and freed textures are megabytes each; once they are
 // freed, the C library keeps their pages in the heap for later. Pictures come and go
@@ -102,6 +117,7 @@ bool TryAllocate(std::vector<uint8_t>& buffer, uint64_t bytes) {
     }
 }
 
+#if ZIRP_KIT_GL
 // Makes, binds and fills a side x rows texture from RGBA texels (row 0 the picture's
 // top; null leaves it to be filled) and returns its name; wrapping is clamped, both
 // filters as given.
@@ -120,6 +136,7 @@ GLuint MakeTexture(int side, int rows, GLint internalFormat, const uint8_t* texe
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, side, rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
     return name;
 }
+#endif
 
 // The part of every copy's command that names the picture and its source rectangle.
 FrameCommand CopyCommand(FrameCommandKind kind, uint32_t texture, float textureSide, float textureRows,
@@ -233,8 +250,12 @@ bool KGraphic::LoadPicture(const char* path, bool alpha, bool keepPixels, bool s
     // A picture object holds one texture; a second load replaces the first.
     FreePicture();
 
-    glLoadIdentity();
-    glFlush();
+#if ZIRP_KIT_GL
+    if (!OnCpu()) {
+        glLoadIdentity();
+        glFlush();
+    }
+#endif
     // A kept copy is of the whole square, so such a picture keeps square storage.
     const int rows = keepPixels ? side : TextureRowsFor(height, side);
     // A picture that fills its texture already is the texture's texels; any other is
@@ -260,8 +281,16 @@ bool KGraphic::LoadPicture(const char* path, bool alpha, bool keepPixels, bool s
     textureSide_ = static_cast<float>(side);
     textureRows_ = static_cast<float>(rows);
 
-    GLint internalFormat = alpha ? (sizedFormat ? GL_RGBA8 : GL_RGBA) : (sizedFormat ? GL_RGB8 : GL_RGB);
-    texture_ = MakeTexture(side, rows, internalFormat, texels.data(), linearFiltering ? GL_LINEAR : GL_NEAREST);
+    if (OnCpu()) {
+        texture_ = KCompositor::Shared().AddPicture(texels.data(), side, rows, !alpha, linearFiltering);
+    } else {
+#if ZIRP_KIT_GL
+        GLint internalFormat = alpha ? (sizedFormat ? GL_RGBA8 : GL_RGBA) : (sizedFormat ? GL_RGB8 : GL_RGB);
+        texture_ = MakeTexture(side, rows, internalFormat, texels.data(), linearFiltering ? GL_LINEAR : GL_NEAREST);
+#else
+        (void)sizedFormat;
+#endif
+    }
     KFrameRecorder::NoteTextureChange();
 
     if (keepPixels) {
@@ -279,9 +308,15 @@ void KGraphic::FreePicture() {
     if (texture_ != 0) {
         // Commands drawn with this texture must reach GL while it still exists.
         KFrameRecorder::Flush();
-        GLuint name = texture_;
-        glDeleteTextures(1, &name);
-        LetDriverDropDeletedTextures();
+        if (OnCpu()) {
+            KCompositor::Shared().RemovePicture(texture_);
+        } else {
+#if ZIRP_KIT_GL
+            GLuint name = texture_;
+            glDeleteTextures(1, &name);
+            LetDriverDropDeletedTextures();
+#endif
+        }
         texture_ = 0;
         KFrameRecorder::NoteTextureChange();
         ReturnFreedMemory();
@@ -305,8 +340,11 @@ void KGraphic::SetScreenSize(int width, int height) {
     screenHeight = static_cast<int16_t>(height);
     Platform::SetFrameFlushHook(&KFrameRecorder::Flush);
     SetTextureFiltering(false);
+#if ZIRP_KIT_GL
+    if (OnCpu()) return;
     glEnable(GL_TEXTURE_2D);
     glShadeModel(GL_FLAT);
+#endif
 }
 
 void KGraphic::SetTextureFiltering(bool linear) {
@@ -314,9 +352,15 @@ void KGraphic::SetTextureFiltering(bool linear) {
     KFrameRecorder::Flush();
     KFrameRecorder::NoteTextureChange();
     linearFiltering = linear;
+    if (OnCpu()) {
+        KCompositor::Shared().SetBoundFilter(linear);
+        return;
+    }
+#if ZIRP_KIT_GL
     GLfloat filter = linear ? GL_LINEAR : GL_NEAREST;
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+#endif
 }
 
 int KGraphic::GetScreenWidth() { return screenWidth; }
@@ -402,6 +446,21 @@ bool KGraphic::GrabScreen() {
     // The frame read must hold everything drawn so far.
     KFrameRecorder::Flush();
     const int rows = TextureRowsFor(height, side);
+    if (OnCpu()) {
+        const Platform::PixelFrame frame = Platform::SoftwareFrame();
+        if (!frame.pixels) return false;
+        FreePicture();
+        KCompositor& compositor = KCompositor::Shared();
+        compositor.SetFrame(frame.pixels, frame.width, frame.height);
+        texture_ = compositor.AddFrameCopy(side, rows);
+        KFrameRecorder::NoteTextureChange();
+        width_ = static_cast<float>(width);
+        height_ = static_cast<float>(height);
+        textureSide_ = static_cast<float>(side);
+        textureRows_ = static_cast<float>(rows);
+        return true;
+    }
+#if ZIRP_KIT_GL
     // The texture goes up a strip of rows at a time, so no square of texels is held here.
     std::vector<uint8_t> read;
     std::vector<uint8_t> strip;
@@ -445,4 +504,7 @@ bool KGraphic::GrabScreen() {
     textureSide_ = static_cast<float>(side);
     textureRows_ = static_cast<float>(rows);
     return true;
+#else
+    return false;
+#endif
 }

@@ -3,8 +3,11 @@
 // quit flag that every loop of the game polls.
 #include "kit/KScreen.h"
 
+#if ZIRP_KIT_GL
 #include <GL/gl.h>
+#endif
 
+#include <algorithm>
 #include <cstdint>
 
 #include "kit/KControls.h"
@@ -63,6 +66,10 @@ KScreen::~KScreen() {
 
 void KScreen::SetWindowScale(int scale) { Platform::SetWindowScale(scale); }
 
+void KScreen::SetRenderer(Renderer renderer) {
+    Platform::SetRenderer(renderer == Renderer::Software ? Platform::Renderer::Software : Platform::Renderer::Gl);
+}
+
 void KScreen::ExpectGameWindow(int width, int height, bool windowed) {
     Platform::ExpectWindow(width, height, windowed);
 }
@@ -81,8 +88,14 @@ bool KScreen::CreateGameWindow(int width, int height, int /*bitsPerPixel*/, bool
     KGraphic::SetScreenSize(width, height);
     KControls::Attach();
     KSystem::FindProgramFolder();
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (const Platform::PixelFrame frame = Platform::SoftwareFrame(); frame.pixels) {
+        std::fill_n(frame.pixels, static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height), 0u);
+    } else {
+#if ZIRP_KIT_GL
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+#endif
+    }
     Flip(true);
     return glReady;
 }

@@ -18,6 +18,10 @@ public:
     // The whole-number scale of the next windowed game window (0, the default: the
     // largest that fits the desktop; 1: width x height as asked).
     static void SetWindowScale(int scale);
+    // How the next window draws: OpenGL, or the CPU into a frame in memory shown
+    // without OpenGL. Before the start-up dialog; the platform has a default.
+    enum class Renderer { Gl, Software };
+    static void SetRenderer(Renderer renderer);
     // The window CreateGameWindow will most likely be asked for, told ahead (before
     // the start-up dialog) so that the drawing can be made ready for it meanwhile.
     static void ExpectGameWindow(int width, int height, bool windowed);

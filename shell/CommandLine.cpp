@@ -72,6 +72,24 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             result.action = CommandLine::Action::ShowVersion;
             return result;
         }
+        if (option == "--renderer" || option.rfind("--renderer=", 0) == 0) {
+            const char* name = nullptr;
+            if (option == "--renderer") {
+                if (i + 1 >= argc) return Refused("--renderer needs gl or software");
+                name = argv[++i];
+            } else {
+                name = argv[i] + std::strlen("--renderer=");
+            }
+            const std::string chosen = name ? name : "";
+            if (chosen == "gl") {
+                result.renderer = CommandLine::Renderer::Gl;
+            } else if (chosen == "software") {
+                result.renderer = CommandLine::Renderer::Software;
+            } else {
+                return Refused("--renderer takes gl or software, not '" + chosen + "'");
+            }
+            continue;
+        }
         if (option == "--daily") {
             result.daily = true;
             continue;
@@ -123,8 +141,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string UsageText() {
-    return "Usage: zirp [--scale N] [--deal N | --daily] [--record FILE]\n"
-           "       zirp --replay FILE [--fast] [--scale N]\n"
+    return "Usage: zirp [--scale N] [--renderer gl|software] [--deal N | --daily] [--record FILE]\n"
+           "       zirp --replay FILE [--fast] [--scale N] [--renderer gl|software]\n"
            "       zirp (--deal N | --daily) --print-board\n"
            "       zirp --help | --version\n"
            "Zirp, a match-three puzzle game.\n"
@@ -133,6 +151,10 @@ std::string UsageText() {
            std::to_string(kLargestWindowScale) +
            "); by default the\n"
            "                  largest multiple that fits the desktop\n"
+           "  --renderer software\n"
+           "                  draw each frame on the CPU and show it without OpenGL\n"
+           "                  (the default: the least memory)\n"
+           "  --renderer gl   draw each frame with OpenGL\n"
            "  --deal N        deal every game from seed N (0 to 4294967295): the same N\n"
            "                  gives the same game; such games take no high-score place\n"
            "  --daily         the deal of the day, the same for every player (it is\n"

@@ -1,5 +1,6 @@
 // The game's command line: --help, --version, --scale N, and the deals, recordings
-// and replays (--deal N, --daily, --print-board, --record FILE, --replay FILE, --fast).
+// and replays (--deal N, --daily, --print-board, --record FILE, --replay FILE, --fast),
+// and --renderer gl|software.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,8 @@ struct CommandLine {
     std::string recordPath;  // --record: the first game is written here
     std::string replayPath;  // --replay
     bool fast = false;       // --fast, with --replay
+    enum class Renderer { Default, Gl, Software };
+    Renderer renderer = Renderer::Default;  // Default: the platform's own choice
     std::string problem;     // what was wrong, when refused
 };
 

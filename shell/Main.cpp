@@ -15,6 +15,10 @@ int main(int argc, char** argv) {
     const int status = AnswerCommandLine(commandLine);
     if (status >= 0) return status;
     KScreen::SetWindowScale(commandLine.windowScale);
+    if (commandLine.renderer != CommandLine::Renderer::Default) {
+        KScreen::SetRenderer(commandLine.renderer == CommandLine::Renderer::Software ? KScreen::Renderer::Software
+                                                                                     : KScreen::Renderer::Gl);
+    }
     const uint32_t seed = commandLine.daily ? DailySeed() : commandLine.dealSeed;
     switch (commandLine.action) {
         case CommandLine::Action::Replay: return RunReplay(commandLine.replayPath, commandLine.fast);

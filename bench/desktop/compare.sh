@@ -9,7 +9,9 @@
 # Usage: bench/desktop/compare.sh [--runs N] [--out DIR] [--probe PATH]
 #                                 [--x-cores LIST] [--program-cores LIST] PROGRAM...
 #   PROGRAM is gweled, kdiamond, or LABEL=FOLDER for a Zirp build's bin folder
-#   (e.g. after=build/bin); LABEL names its column in the table.
+#   (e.g. after=build/bin); LABEL names its column in the table. LABEL=FOLDER@NAME
+#   runs that build with --renderer NAME (gl or software), so that one build's two
+#   renderers can stand side by side.
 # Needs scripts/install-deps.sh --measure and a build of zirp_xprobe (demos/).
 # Writes DIR/results.tsv (every figure of every run), DIR/shots/*.png (the screen at
 # each step, to look at) and prints the table (bench/desktop/reduce.py).
@@ -46,12 +48,16 @@ probe="$(cd "$(dirname "$probe")" && pwd)/$(basename "$probe")"
 for i in "${!programs[@]}"; do
   program="${programs[$i]}"
   case "$program" in
+    *=*@*) folder="${program#*=}"; folder="${folder%@*}"
+      [ -d "$folder" ] && programs[i]="${program%%=*}=$(cd "$folder" && pwd)@${program##*@}" ;;
     *=*) [ -d "${program#*=}" ] && programs[i]="${program%%=*}=$(cd "${program#*=}" && pwd)" ;;
   esac
+  program="${programs[$i]}"
   case "$program" in
     gweled) [ -x /usr/games/gweled ] || { echo "gweled is not installed" >&2; exit 1; } ;;
     kdiamond) [ -x /usr/games/kdiamond ] || { echo "kdiamond is not installed" >&2; exit 1; } ;;
-    *=*) [ -x "${program#*=}/zirp" ] || { echo "no zirp in ${program#*=}" >&2; exit 1; } ;;
+    *=*) folder="${program#*=}"; folder="${folder%@*}"
+      [ -x "$folder/zirp" ] || { echo "no zirp in $folder" >&2; exit 1; } ;;
     *) echo "unknown program $program" >&2; exit 2 ;;
   esac
 done
@@ -157,12 +163,13 @@ game_left_alone() {
 }
 
 measure_zirp() {
-  local folder="$1" program="$session/program" args=() window ok first t x y
+  local folder="$1" renderer="${2:-}" program="$session/program" args=() window ok first t x y
   mkdir -p "$program" "$session/current"
   cp -r "$folder/zirp" "$folder/data" "$folder/resources" "$program/"
   # The same 640 x 480 window for every build: builds that choose a larger scale
   # themselves take --scale 1, older ones know no options.
   grep -q -- '--scale' "$program/zirp" && args=(--scale 1)
+  [ -z "$renderer" ] || args+=(--renderer "$renderer")
   cd "$session/current"
   window_name='Welcome to Zirp !'
   # ALSA's null device takes samples as fast as they come, so SDL's mixing thread
@@ -245,6 +252,7 @@ for run in $(seq 1 "$runs"); do
       case "$program" in
         gweled) measure_gweled ;;
         kdiamond) measure_kdiamond ;;
+        *=*@*) folder="${program#*=}"; measure_zirp "${folder%@*}" "${program##*@}" ;;
         *) measure_zirp "${program#*=}" ;;
       esac
     )

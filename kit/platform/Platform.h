@@ -15,10 +15,27 @@ namespace Platform {
 
 // --- Window and frame -------------------------------------------------------
 
+// How the frame is drawn: by OpenGL into a frame target, or by the kit on the CPU
+// into a frame in memory that the platform shows by its own means (no GL loaded).
+enum class Renderer { Gl, Software };
+// For the next OpenWindow, and the start-up dialog before it. The page has no OpenGL:
+// it draws in memory whatever is asked.
+void SetRenderer(Renderer renderer);
+Renderer GetRenderer();
+// The frame in memory of a window opened for software drawing: width x height pixels
+// 0x00RRGGBB (the top byte is ignored), row 0 at the top, no padding. Null pixels
+// when the window draws with OpenGL or is closed.
+struct PixelFrame {
+    uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+};
+PixelFrame SoftwareFrame();
+
 // Opens the one display window (centred, not resizable; desktop full screen when
-// not windowed) with a current OpenGL compatibility context and a width x height
-// RGB frame target that all drawing goes to. False when no window could be made;
-// glContextReady tells whether GL drawing is possible.
+// not windowed) with a width x height frame that all drawing goes to: under OpenGL,
+// a current compatibility context with an RGB frame target; under software drawing,
+// the frame in memory. False when no window could be made; glContextReady tells
+// whether drawing is possible.
 // iconPath names a BMP file for the window's icon; null, or a file that does not
 // load, keeps the system's icon.
 bool OpenWindow(int width, int height, bool windowed, const char* title, const char* iconPath, bool& glContextReady);

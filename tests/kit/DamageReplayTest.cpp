@@ -122,7 +122,9 @@ Rgba OddSpritePixel(int x, int y) { return {uint8_t(x * 7), 90, uint8_t(y * 9), 
 class DamageReplayTest : public kittest::ScreenTest {
 protected:
     // Draws the script on a freshly loaded set of pictures; returns every frame's pixels.
-    std::vector<std::vector<uint8_t>> Draw(const std::vector<Frame>& script, bool partial, int& damageFrames) {
+    // presented, when given, gets what the window shows after each frame.
+    std::vector<std::vector<uint8_t>> Draw(const std::vector<Frame>& script, bool partial, int& damageFrames,
+                                           std::vector<std::vector<uint8_t>>* presented = nullptr) {
         KFrameRecorder::SetPartialReplay(partial);
         KGraphic::SetTextureFiltering(true);
         KGraphic* background = LoadTga("background.tga", 640, 480, 24, BackgroundPixel);
@@ -179,6 +181,7 @@ protected:
             KScreen::Flip(true);
             if (KFrameRecorder::LastReplay() == KFrameRecorder::Replay::Damage) ++damageFrames;
             frames.push_back(Headless::ReadFrame());
+            if (presented) presented->push_back(Headless::ReadPresentedFrame());
         }
         KFrameRecorder::SetPartialReplay(true);
         return frames;
@@ -210,6 +213,26 @@ TEST_F(DamageReplayTest, RandomFramesGiveThePixelsOfWholeFrames) {
         ASSERT_EQ(partial.size(), whole.size());
         for (size_t n = 0; n < partial.size(); ++n) {
             ASSERT_TRUE(partial[n] == whole[n]) << "frame " << n << ", " << FirstDifference(partial[n], whole[n]);
+        }
+    }
+}
+
+// On a window shown from memory, each present copies only the region it names: after
+// any run of frames the window must show what drawing every frame whole gives.
+TEST_F(DamageReplayTest, PresentedWindowShowsWholeFrames) {
+    if (kittest::OnGl()) GTEST_SKIP() << "the window is read back only when it is shown from memory";
+    constexpr int kFrames = 80;
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        const std::vector<Frame> script = Script(seed).Make(kFrames);
+        int damageFrames = 0, wholeDamageFrames = 0;
+        std::vector<std::vector<uint8_t>> presented;
+        Draw(script, true, damageFrames, &presented);
+        const auto whole = Draw(script, false, wholeDamageFrames);
+        EXPECT_GE(damageFrames, kFrames / 8);
+        ASSERT_EQ(presented.size(), whole.size());
+        for (size_t n = 0; n < presented.size(); ++n) {
+            ASSERT_TRUE(presented[n] == whole[n]) << "frame " << n << ", " << FirstDifference(presented[n], whole[n]);
         }
     }
 }

@@ -71,7 +71,8 @@ TEST_F(DrawingTest, CopyOf32By32CoversExactlyItsPixels) {
     }
 }
 
-// Culling happens before any GL call, so a culled copy leaves blending off.
+// Culling happens before any GL call, so a culled copy leaves blending off (read where
+// GL draws).
 TEST_F(DrawingTest, BlitAlphaCullsOnlyWhollyOffScreenRectangles) {
     KGraphic* green = LoadTga("green.tga", 32, 32, 32, [](int, int) { return Solid(0, 255, 0); });
     struct Case {
@@ -88,7 +89,9 @@ TEST_F(DrawingTest, BlitAlphaCullsOnlyWhollyOffScreenRectangles) {
         glDisable(GL_BLEND);
         green->BlitAlpha(0, 0, 32, 32, c.dx, c.dy);
         std::vector<uint8_t> frame = Headless::ReadFrame();  // issues the recorded drawing
-        EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.issuesQuad);
+        if (kittest::OnGl()) {
+            EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.issuesQuad);
+        }
         int greenPixels = 0;
         for (size_t i = 1; i < frame.size(); i += 3) greenPixels += frame[i] != 0;
         EXPECT_EQ(greenPixels, c.visibleColumns * 32);
@@ -203,8 +206,10 @@ TEST_F(DrawingTest, FillRectPaintsOpaqueAndAddsTranslucent) {
         EXPECT_EQ(Pixel(29, 39), inside);
         EXPECT_EQ(Pixel(30, 39), Pixel(5, 5));
         EXPECT_EQ(Pixel(29, 40), Pixel(5, 5));
-        EXPECT_NE(glIsEnabled(GL_TEXTURE_2D), GL_FALSE);
-        EXPECT_EQ(glIsEnabled(GL_BLEND), GL_FALSE);
+        if (kittest::OnGl()) {
+            EXPECT_NE(glIsEnabled(GL_TEXTURE_2D), GL_FALSE);
+            EXPECT_EQ(glIsEnabled(GL_BLEND), GL_FALSE);
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/KCompositor.h"
 #include "kit/KGraphic.h"
 #include "kit/KScreen.h"
 #include "kit/platform/headless/Headless.h"
@@ -41,6 +42,9 @@ inline void WriteBmp(const std::string& path, int width, int height, const Pixel
 }
 
 inline void WriteWav(const std::string& path, int sampleCount = 441) { WriteBytes(path, WavBytes(sampleCount)); }
+
+// The frame is drawn by OpenGL (not by the CPU compositor): GL's own state can be read.
+inline bool OnGl() { return Platform::GetRenderer() == Platform::Renderer::Gl; }
 
 inline Headless::Rgb Pixel(int x, int y) { return Headless::ReadPixel(x, y); }
 inline Headless::Rgb RgbOf(const Rgba& c) { return {c[0], c[1], c[2]}; }

@@ -213,12 +213,17 @@ TEST_F(LoadingTest, AFolderOrAFifoInPlaceOfAPictureIsRefusedWithItsOwnMessage) {
     }
 }
 
+// The picture's texture exists, in GL or in the CPU compositor.
+bool PictureExists(unsigned name) {
+    return kittest::OnGl() ? glIsTexture(name) == GL_TRUE : KCompositor::Shared().HasPicture(name);
+}
+
 TEST_F(LoadingTest, FreeingTwiceOrNeverLoadedDeletesNothing) {
     KGraphic* picture = LoadTga("p.tga", 8, 8, 24, Gradient, true);
     GLuint name = picture->GetTexture();
-    ASSERT_EQ(glIsTexture(name), GL_TRUE);
+    ASSERT_TRUE(PictureExists(name));
     picture->FreePicture();
-    EXPECT_EQ(glIsTexture(name), GL_FALSE);
+    EXPECT_FALSE(PictureExists(name));
     EXPECT_EQ(picture->GetTexture(), 0u);
     EXPECT_EQ(picture->GetKeptPixels(), nullptr);
     EXPECT_EQ(picture->GetWidth(), 0.0f);
@@ -229,7 +234,7 @@ TEST_F(LoadingTest, FreeingTwiceOrNeverLoadedDeletesNothing) {
     picture->FreePicture();
     KGraphic never;
     never.FreePicture();
-    EXPECT_EQ(glIsTexture(otherName), GL_TRUE);
+    EXPECT_TRUE(PictureExists(otherName));
 }
 
 TEST_F(LoadingTest, PictureMadeBeforeTheScreenSizeComplainsAndGoesOn) {

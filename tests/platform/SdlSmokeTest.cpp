@@ -52,6 +52,7 @@ Pixel XWindowPixel(Display* display, Window window, int x, int y) {
 }
 
 TEST(SdlPlatform, WindowDrawsReadsBackAndPresents) {
+    Platform::SetRenderer(Platform::Renderer::Gl);
     bool ready = false;
     ASSERT_TRUE(Platform::OpenWindow(640, 480, true, "Zirp", nullptr, ready));
     ASSERT_TRUE(ready);
@@ -117,6 +118,75 @@ TEST(SdlPlatform, WindowDrawsReadsBackAndPresents) {
 
     Platform::CloseWindow();
     EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+}
+
+// GL libraries or Mesa drivers this process has mapped.
+std::string MappedGlLibraries() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line, found;
+    for (const char* name : {"libGL", "libOpenGL", "libEGL", "_dri.so", "libgallium", "libLLVM", "swrast"}) {
+        maps.clear();
+        maps.seekg(0);
+        while (std::getline(maps, line)) {
+            if (line.find(name) != std::string::npos) {
+                found += line.substr(line.rfind(' ') + 1) + "\n";
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+// The frame in memory goes to the window's own surface, a changed region at a time,
+// and the process never loads GL.
+TEST(SdlPlatform, SoftwareWindowShowsNamedRegionsWithoutGl) {
+    Platform::SetRenderer(Platform::Renderer::Software);
+    Platform::SetWindowScale(1);
+    bool ready = false;
+    ASSERT_TRUE(Platform::OpenWindow(640, 480, true, "Zirp", nullptr, ready));
+    ASSERT_TRUE(ready);
+    auto* window = static_cast<SDL_Window*>(Platform::WindowHandle());
+    ASSERT_NE(window, nullptr);
+    const Platform::PixelFrame frame = Platform::SoftwareFrame();
+    ASSERT_NE(frame.pixels, nullptr);
+    ASSERT_EQ(frame.width, 640);
+    ASSERT_EQ(frame.height, 480);
+    EXPECT_TRUE(Platform::FrameKeptAcrossPresents());
+    Platform::PumpOneEvent();
+    auto paint = [&](int x1, int y1, int x2, int y2, uint32_t colour) {
+        for (int y = y1; y < y2; ++y) std::fill(frame.pixels + y * 640 + x1, frame.pixels + y * 640 + x2, colour);
+    };
+    paint(0, 0, 640, 480, 0xFF0000);
+    Platform::Present(true, nullptr);
+    paint(100, 100, 140, 140, 0x00FF00);
+    const Platform::FrameRegion green{100, 100, 140, 140};
+    Platform::Present(true, &green);
+    // Changed but not named: a present of another region leaves the window as it was there.
+    paint(500, 50, 510, 60, 0xFFFFFF);
+    paint(300, 300, 340, 340, 0x0000FF);
+    const Platform::FrameRegion blue{300, 300, 340, 340};
+    Platform::Present(true, &blue);
+    Platform::Present(false, nullptr);
+    SDL_Delay(50);
+    struct Expected {
+        int x, y;
+        Pixel pixel;
+    };
+    const Expected shown[] = {
+        {120, 120, {0, 255, 0, 255}}, {139, 139, {0, 255, 0, 255}}, {320, 320, {0, 0, 255, 255}},
+        {140, 120, {255, 0, 0, 255}}, {10, 10, {255, 0, 0, 255}},   {505, 55, {255, 0, 0, 255}},
+        {639, 479, {255, 0, 0, 255}},
+    };
+    for (const Expected& e : shown) {
+        Pixel got = WindowPixel(window, e.x, e.y);
+        EXPECT_EQ(got.r, e.pixel.r) << "window " << e.x << "," << e.y;
+        EXPECT_EQ(got.g, e.pixel.g) << "window " << e.x << "," << e.y;
+        EXPECT_EQ(got.b, e.pixel.b) << "window " << e.x << "," << e.y;
+    }
+    EXPECT_FALSE(Platform::SetSwapInterval(1));  // no GL context to ask
+    EXPECT_EQ(MappedGlLibraries(), "");
+    Platform::CloseWindow();
+    EXPECT_EQ(Platform::SoftwareFrame().pixels, nullptr);
 }
 
 TEST(SdlPlatform, MixerChannelPerSample) {

@@ -3,6 +3,7 @@
 #include "kit/platform/Platform.h"
 #include "kit/platform/shared/FrameMapping.h"
 #include "kit/platform/sdl/SdlShared.h"
+#include "kit/platform/shared/FrameScaler.h"
 #include "testing/TempFolder.h"
 #include "testing/TestFiles.h"
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -181,6 +183,60 @@ TEST(WindowScale, OnlyWholeMultiplesOfTheFrameAreDrawnSharp) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(SdlShared::IsWholeMultiple(c.box, 640, 480), c.sharp) << c.box.width << "x" << c.box.height;
+}
+
+// A window updated only where the frame changed shows what copying it whole shows,
+// at every scale and with bars; and whole multiples repeat each pixel exactly.
+TEST(FrameScaler, ChangedRegionsGiveTheWholeCopyAtAnyWindowSize) {
+    constexpr int kFrameWidth = 64, kFrameHeight = 48;
+    std::mt19937 random(7);
+    struct Window {
+        int width, height;
+    } windows[] = {{64, 48}, {128, 96}, {192, 144}, {100, 100}, {300, 120}, {65, 49}};
+    for (const Window& w : windows) {
+        SCOPED_TRACE(testing::Message() << w.width << " x " << w.height);
+        std::vector<uint32_t> frame(kFrameWidth * kFrameHeight);
+        for (uint32_t& p : frame) p = random() & 0xFFFFFF;
+        std::vector<uint32_t> window(size_t(w.width) * w.height, 0x123456), whole(window.size());
+        FrameScaler::CopyToWindow(frame.data(), kFrameWidth, kFrameHeight, window.data(), w.width, w.width, w.height,
+                                  {0, 0, w.width, w.height});
+        for (int change = 0; change < 40; ++change) {
+            std::uniform_int_distribution<int> x(-4, kFrameWidth + 4), y(-4, kFrameHeight + 4);
+            int x1 = x(random), x2 = x(random), y1 = y(random), y2 = y(random);
+            if (x1 > x2) std::swap(x1, x2);
+            if (y1 > y2) std::swap(y1, y2);
+            for (int fy = std::max(y1, 0); fy < std::min(y2, kFrameHeight); ++fy) {
+                for (int fx = std::max(x1, 0); fx < std::min(x2, kFrameWidth); ++fx) {
+                    frame[size_t(fy) * kFrameWidth + fx] = random() & 0xFFFFFF;
+                }
+            }
+            const FrameScaler::WindowRect rect =
+                FrameScaler::WindowRectOf(x1, y1, x2, y2, kFrameWidth, kFrameHeight, w.width, w.height);
+            FrameScaler::CopyToWindow(frame.data(), kFrameWidth, kFrameHeight, window.data(), w.width, w.width,
+                                      w.height, rect);
+            FrameScaler::CopyToWindow(frame.data(), kFrameWidth, kFrameHeight, whole.data(), w.width, w.width, w.height,
+                                      {0, 0, w.width, w.height});
+            ASSERT_TRUE(window == whole) << "change " << change;
+        }
+    }
+    // Twice the frame's size: every frame pixel is a square of four.
+    std::vector<uint32_t> frame(kFrameWidth * kFrameHeight), window(kFrameWidth * 2 * kFrameHeight * 2);
+    for (size_t i = 0; i < frame.size(); ++i) frame[i] = uint32_t(i);
+    FrameScaler::CopyToWindow(frame.data(), kFrameWidth, kFrameHeight, window.data(), kFrameWidth * 2, kFrameWidth * 2,
+                              kFrameHeight * 2, {0, 0, kFrameWidth * 2, kFrameHeight * 2});
+    for (int y = 0; y < kFrameHeight * 2; ++y) {
+        for (int x = 0; x < kFrameWidth * 2; ++x) {
+            ASSERT_EQ(window[size_t(y) * kFrameWidth * 2 + x], frame[size_t(y / 2) * kFrameWidth + x / 2]);
+        }
+    }
+    // A square window: the frame is 100 x 75 from row 12, bars above and below are black.
+    std::vector<uint32_t> square(100 * 100, 0x777777);
+    FrameScaler::CopyToWindow(frame.data(), kFrameWidth, kFrameHeight, square.data(), 100, 100, 100, {0, 0, 100, 100});
+    EXPECT_EQ(square[11 * 100], 0u);
+    EXPECT_EQ(square[87 * 100 + 99], 0u);
+    EXPECT_EQ(square[12 * 100], frame[0]);
+    EXPECT_EQ(square[50 * 100], frame[24 * kFrameWidth]);  // row 38 of 75 shows frame row 24
+    EXPECT_EQ(square[86 * 100 + 99], frame[47 * kFrameWidth + 63]);
 }
 
 TEST(UserDataFolder, FollowsTheBaseDirectoryRules) {

@@ -21,7 +21,15 @@ TEST(CommandLine, ReadsEachOptionAndRefusesWhatItDoesNotKnow) {
         std::vector<const char*> arguments;
         Action action;
         int scale;
+        CommandLine::Renderer renderer = CommandLine::Renderer::Default;
     } cases[] = {
+        {{"--renderer", "gl"}, Action::Play, 0, CommandLine::Renderer::Gl},
+        {{"--renderer=software", "--scale", "2"}, Action::Play, 2, CommandLine::Renderer::Software},
+        {{"--renderer", "software", "--renderer", "gl"}, Action::Play, 0, CommandLine::Renderer::Gl},
+        {{"--renderer"}, Action::Refuse, 0},
+        {{"--renderer", "vulkan"}, Action::Refuse, 0},
+        {{"--renderer="}, Action::Refuse, 0},
+        {{"--renderer", "GL"}, Action::Refuse, 0},
         {{}, Action::Play, 0},
         {{"--scale", "1"}, Action::Play, 1},
         {{"--scale=3"}, Action::Play, 3},
@@ -46,6 +54,7 @@ TEST(CommandLine, ReadsEachOptionAndRefusesWhatItDoesNotKnow) {
         EXPECT_EQ(parsed.action, c.action) << line;
         if (c.action == Action::Play) {
             EXPECT_EQ(parsed.windowScale, c.scale) << line;
+            EXPECT_EQ(parsed.renderer, c.renderer) << line;
         }
         if (c.action == Action::Refuse) {
             EXPECT_FALSE(parsed.problem.empty()) << line;
@@ -64,6 +73,7 @@ TEST(CommandLine, HelpAndVersionPrintAndSucceedAnUnknownOptionFailsWithUsageOnSt
         {{"--version"}, 0, false, false, ""},
         {{"--fullscreen"}, 2, false, true, "unknown option '--fullscreen'"},
         {{"--scale", "big"}, 2, false, true, "'big'"},
+        {{"--renderer", "fast"}, 2, false, true, "--renderer takes gl or software, not 'fast'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0]);

@@ -3,7 +3,7 @@
 # PART "session": the start-up dialog, every menu page, a game with moves and a
 # pause, the high-score page, quit. PART "dialog": a start that quits from the
 # dialog, a second that answers the dialog from the keyboard and plays full
-# screen, and a third that tabs to "Quit". The two parts need no X server in
+# screen with OpenGL, and a third that tabs to "Quit". The two parts need no X server in
 # common, so they run as two tests side by side.
 # Usage: e2e.sh BIN_FOLDER PART [SCREENSHOT_FOLDER]
 set -euo pipefail
@@ -50,6 +50,9 @@ run_session() {
   press "$game" 487 390  # play
   sleep 1.5
   shot 08-game
+  # Drawn and shown on the CPU by default: no GL library or driver in the process.
+  loaded="$(gl_libraries "$pid")"
+  [ -z "$loaded" ] || fail "GL loaded in software mode: $loaded"
   # Moves: pairs of neighbouring gems across the board; some of them make runs.
   for row in 0 2 4 6; do
     for column in 0 3 6 9; do
@@ -106,7 +109,7 @@ run_dialog() {
   [ -z "$changed" ] || fail "written on quit: $changed"
 
   # The dialog from the keyboard, then full screen.
-  "$work/program/zirp" &
+  "$work/program/zirp" --renderer gl &
   pid=$!
   dialog="$(wait_window 'Welcome to Zirp !')" || fail "no start-up dialog on the keyboard run"
   sleep 0.3
@@ -117,6 +120,7 @@ run_dialog() {
   game="$(wait_window Zirp)" || fail "no game window in full screen"
   sleep 1.0
   shot 13-full-screen
+  [ -n "$(gl_libraries "$pid")" ] || fail "--renderer gl loaded no GL driver"
   key Escape  # on the menu: ends the program
   wait_exit
   [ "$(bytes "$work/current/fullscreen.stt")" = "0" ] || fail "full screen not kept: $(bytes "$work/current/fullscreen.stt")"

@@ -43,6 +43,11 @@ fail() {
   exit 1
 }
 
+# The GL libraries and Mesa drivers process $1 has mapped, one a line (none: empty).
+gl_libraries() {
+  grep -oE '[^/ ]*(libGL|libOpenGL|libEGL|_dri\.so|libgallium|libLLVM|swrast)[^/ ]*' "/proc/$1/maps" | sort -u || true
+}
+
 # The first visible window whose name is exactly $1, waiting up to 20 s.
 wait_window() {
   local name="$1" id=""

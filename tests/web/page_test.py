@@ -165,8 +165,10 @@ class PageTest(unittest.TestCase):
         menu = page.wait_until_steady()
         page.shot("02-menu")
         if REFERENCE:
-            # The desktop build's frame of the same menu, through the headless platform.
-            desktop = subprocess.run([REFERENCE], capture_output=True, timeout=60, check=True).stdout
+            # The desktop build's frame of the same menu, through the headless platform, drawn
+            # on the CPU as the page draws it.
+            desktop = subprocess.run([REFERENCE], capture_output=True, timeout=60, check=True,
+                                     env=dict(os.environ, ZIRP_RENDERER='software')).stdout
             self.assertEqual(len(desktop), len(menu))
             differing = [(i // 3 % WIDTH, i // 3 // WIDTH) for i in range(0, len(menu), 3)
                          if menu[i:i + 3] != desktop[i:i + 3]]

@@ -67,6 +67,7 @@ bool Eventually(Condition condition) {
 constexpr int kUsageP = 19;
 
 TEST(Win32Platform, WindowDrawsReadsBackPresentsAndCloses) {
+    Platform::SetRenderer(Platform::Renderer::Gl);
     bool ready = false;
     ASSERT_TRUE(Platform::OpenWindow(640, 480, true, "Zirp", nullptr, ready));
     ASSERT_TRUE(ready);

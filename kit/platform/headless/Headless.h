@@ -1,7 +1,7 @@
 // Controls of the headless platform, for tests, benchmarks and fuzzers: a virtual
 // clock, scripted input, a focus flag, and records of what the game asked of the
 // machine. Drawing goes to a real offscreen OpenGL context (SDL's offscreen
-// video driver), so pixels can be read back.
+// video driver) or to the kit's CPU frame, so pixels can be read back.
 #pragma once
 
 #include <cstdint>
@@ -71,6 +71,9 @@ struct Rgb {
 Rgb ReadPixel(int x, int y);
 // The whole frame, top row first, 3 bytes a pixel.
 std::vector<uint8_t> ReadFrame();
+// What the window shows under the software renderer: each present copied into it only
+// the region it said changed. Empty under OpenGL.
+std::vector<uint8_t> ReadPresentedFrame();
 // Writes the frame being drawn as a PNG (for looking at, not for asserting).
 bool SaveFramePng(const char* path);
 

@@ -1,5 +1,7 @@
 // The headless platform: a virtual clock, scripted input and focus, recorded
-// services and sounds, and a real offscreen GL context whose frame can be read back.
+// services and sounds, and a frame that can be read back: a real offscreen GL
+// context's, or the CPU frame the kit draws in memory (chosen by ZIRP_RENDERER=gl or
+// software, or by Platform::SetRenderer).
 #include "kit/platform/Platform.h"
 #include "kit/platform/headless/Headless.h"
 #include "kit/platform/sdl/SdlShared.h"
@@ -80,6 +82,10 @@ struct Devices {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     SdlShared::FrameTarget frame;
+    // The software renderer's frame, and what the window would show: each present
+    // copies only the region it names into it.
+    std::vector<uint32_t> pixels, presented;
+    int pixelsWidth = 0, pixelsHeight = 0;
     bool windowOpen = false;
     bool audioOpen = false;
     std::vector<VirtualSample> samples;  // id = index + 1
@@ -87,11 +93,19 @@ struct Devices {
 };
 Devices devices;
 
+Platform::Renderer RendererFromEnvironment() {
+    const char* chosen = std::getenv("ZIRP_RENDERER");
+    return chosen && std::string(chosen) == "software" ? Platform::Renderer::Software : Platform::Renderer::Gl;
+}
+Platform::Renderer renderer = RendererFromEnvironment();
+
+bool SoftwareOpen() { return !devices.pixels.empty(); }
+
 // The kit's deferred drawing; kept apart from the machine so a Reset leaves it registered.
 void (*frameFlushHook)() = nullptr;
 
 void FlushFrame() {
-    if (frameFlushHook && devices.context) frameFlushHook();
+    if (frameFlushHook && (devices.context || SoftwareOpen())) frameFlushHook();
 }
 
 void Pump() {
@@ -155,9 +169,28 @@ VirtualSample* SampleOf(int sample) {
 
 namespace Platform {
 
+void SetRenderer(Renderer chosen) { renderer = chosen; }
+
+Renderer GetRenderer() { return renderer; }
+
+PixelFrame SoftwareFrame() {
+    if (!SoftwareOpen()) return {};
+    return {devices.pixels.data(), devices.pixelsWidth, devices.pixelsHeight};
+}
+
 bool OpenWindow(int width, int height, bool, const char*, const char*, bool& glContextReady) {
-    if (!GlReady()) StartOffscreenGl(width, height);
-    glContextReady = GlReady();
+    if (renderer == Renderer::Software) {
+        if (!SoftwareOpen() && width > 0 && height > 0) {
+            devices.pixels.assign(size_t(width) * size_t(height), 0);
+            devices.presented.assign(devices.pixels.size(), 0);
+            devices.pixelsWidth = width;
+            devices.pixelsHeight = height;
+        }
+        glContextReady = SoftwareOpen();
+    } else {
+        if (!GlReady()) StartOffscreenGl(width, height);
+        glContextReady = GlReady();
+    }
     devices.windowOpen = true;
     machine.windowDestroyed = false;
     return true;
@@ -169,6 +202,8 @@ void ExpectWindow(int, int, bool) {}
 
 void CloseWindow() {
     StopOffscreenGl();
+    devices.pixels = {};
+    devices.presented = {};
     devices.windowOpen = false;
 }
 
@@ -183,6 +218,20 @@ bool SetSwapInterval(int) { return !machine.swapIntervalRefused; }
 
 void Present(bool frameChanged, const FrameRegion* changed) {
     if (GlReady()) glFlush();
+    if (SoftwareOpen() && frameChanged) {
+        const int width = devices.pixelsWidth, height = devices.pixelsHeight;
+        FrameRegion region = changed ? *changed : FrameRegion{0, 0, width, height};
+        region.x1 = std::clamp(region.x1, 0, width);
+        region.x2 = std::clamp(region.x2, 0, width);
+        region.y1 = std::clamp(region.y1, 0, height);
+        region.y2 = std::clamp(region.y2, 0, height);
+        for (int y = region.y1; y < region.y2; ++y) {
+            const size_t row = size_t(y) * size_t(width);
+            std::copy(devices.pixels.begin() + long(row + size_t(region.x1)),
+                      devices.pixels.begin() + long(row + size_t(region.x2)),
+                      devices.presented.begin() + long(row + size_t(region.x1)));
+        }
+    }
     machine.lastPresentChanged = frameChanged;
     machine.lastPresentNamedRegion = changed != nullptr;
     machine.lastPresentRegion = changed ? *changed : FrameRegion{};
@@ -196,7 +245,7 @@ unsigned FrameReadBuffer() {
     return devices.frame.framebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK;
 }
 
-bool FrameKeptAcrossPresents() { return devices.frame.framebuffer != 0; }
+bool FrameKeptAcrossPresents() { return devices.frame.framebuffer != 0 || SoftwareOpen(); }
 
 void SetFrameFlushHook(void (*flush)()) { frameFlushHook = flush; }
 
@@ -421,14 +470,34 @@ void SetInactiveWaitHook(std::function<void()> hook) { machine.inactiveWaitHook 
 
 Rgb ReadPixel(int x, int y) {
     FlushFrame();
+    if (SoftwareOpen()) {
+        if (x < 0 || y < 0 || x >= devices.pixelsWidth || y >= devices.pixelsHeight) return {0, 0, 0};
+        const uint32_t pixel = devices.pixels[size_t(y) * size_t(devices.pixelsWidth) + size_t(x)];
+        return {uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel)};
+    }
     if (!GlReady() || x < 0 || y < 0 || x >= devices.frame.width || y >= devices.frame.height) return {0, 0, 0};
     uint8_t rgb[3] = {0, 0, 0};
     ReadFrameRgb(x, devices.frame.height - 1 - y, 1, 1, rgb);
     return {rgb[0], rgb[1], rgb[2]};
 }
 
+namespace {
+std::vector<uint8_t> RgbOf(const std::vector<uint32_t>& pixels) {
+    std::vector<uint8_t> rgb(pixels.size() * 3);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        rgb[i * 3] = uint8_t(pixels[i] >> 16);
+        rgb[i * 3 + 1] = uint8_t(pixels[i] >> 8);
+        rgb[i * 3 + 2] = uint8_t(pixels[i]);
+    }
+    return rgb;
+}
+}  // namespace
+
+std::vector<uint8_t> ReadPresentedFrame() { return SoftwareOpen() ? RgbOf(devices.presented) : std::vector<uint8_t>{}; }
+
 std::vector<uint8_t> ReadFrame() {
     FlushFrame();
+    if (SoftwareOpen()) return RgbOf(devices.pixels);
     if (!GlReady()) return {};
     int width = devices.frame.width, height = devices.frame.height;
     size_t rowBytes = size_t(width) * 3;
@@ -443,8 +512,9 @@ std::vector<uint8_t> ReadFrame() {
 bool SaveFramePng(const char* path) {
     std::vector<uint8_t> frame = ReadFrame();
     if (frame.empty() || !path) return false;
-    return stbi_write_png(path, devices.frame.width, devices.frame.height, 3, frame.data(), devices.frame.width * 3) !=
-           0;
+    const int width = SoftwareOpen() ? devices.pixelsWidth : devices.frame.width;
+    const int height = SoftwareOpen() ? devices.pixelsHeight : devices.frame.height;
+    return stbi_write_png(path, width, height, 3, frame.data(), width * 3) != 0;
 }
 
 const std::vector<MessageBoxRecord>& MessageBoxes() { return machine.messageBoxes; }

@@ -4,6 +4,7 @@
 #include "kit/platform/sdl/SdlAudio.h"
 #include "kit/platform/sdl/SdlMessageBox.h"
 #include "kit/platform/sdl/SdlShared.h"
+#include "kit/platform/shared/FrameScaler.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -76,8 +78,59 @@ struct Display {
     CopySubBufferFunction copySubBuffer = nullptr;
     ::Display* x11Display = nullptr;
     unsigned long x11Window = 0;
+    // Software drawing: the frame in memory, shown through the window's own surface.
+    // Software by default: the window then needs no GL driver, the most memory the
+    // game would otherwise hold.
+    Platform::Renderer renderer = Platform::Renderer::Software;
+    std::vector<uint32_t> pixels;
+    std::vector<uint32_t> convertedRow;  // for a surface of another pixel format
 };
 Display display;
+
+bool SoftwareOpen() { return !display.pixels.empty(); }
+
+// Puts the window pixels of rect from the frame onto the window's surface and shows them.
+void PresentSoftwareRect(FrameScaler::WindowRect rect, bool whole) {
+    SDL_Surface* surface = SDL_GetWindowSurface(display.window);
+    if (!surface) {
+        return;
+    }
+    if (whole) {
+        rect = {0, 0, surface->w, surface->h};
+    }
+    rect.x2 = std::min(rect.x2, surface->w);
+    rect.y2 = std::min(rect.y2, surface->h);
+    if (rect.Empty()) {
+        return;
+    }
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_LockSurface(surface);
+    }
+    const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0x00FF0000u &&
+                        surface->format->Gmask == 0x0000FF00u && surface->format->Bmask == 0x000000FFu;
+    if (direct) {
+        FrameScaler::CopyToWindow(display.pixels.data(), display.frameWidth, display.frameHeight,
+                                  static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, surface->w, surface->h,
+                                  rect);
+    } else {
+        // Row by row through a buffer of our own layout, converted to the surface's.
+        const int width = rect.x2 - rect.x1;
+        display.convertedRow.resize(static_cast<size_t>(surface->w));
+        for (int y = rect.y1; y < rect.y2; ++y) {
+            FrameScaler::CopyRowToWindow(display.pixels.data(), display.frameWidth, display.frameHeight,
+                                         display.convertedRow.data(), surface->w, surface->h, y, rect.x1, rect.x2);
+            uint8_t* target = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch +
+                              rect.x1 * surface->format->BytesPerPixel;
+            SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGB888, display.convertedRow.data() + rect.x1, width * 4,
+                              surface->format->format, target, surface->pitch);
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_UnlockSurface(surface);
+    }
+    SDL_Rect shown{rect.x1, rect.y1, rect.x2 - rect.x1, rect.y2 - rect.y1};
+    SDL_UpdateWindowSurfaceRects(display.window, &shown, 1);
+}
 
 // Called as each event is queued, so no window damage waits behind the one-event pump.
 int WatchWindowDamage(void*, SDL_Event* event) {
@@ -261,6 +314,31 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
         }
         display.videoStarted = true;
     }
+    if (display.renderer == Renderer::Software) {
+        // The window's surface in memory; left to choose, SDL would back it with a GL
+        // texture and load the GL driver after all.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        const Uint32 flags = windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        int windowWidth, windowHeight;
+        WindowSizeFor(width, height, windowed, windowWidth, windowHeight);
+        display.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          windowWidth, windowHeight, flags);
+        if (!display.window || width <= 0 || height <= 0) {
+            return false;
+        }
+        display.frameWidth = width;
+        display.frameHeight = height;
+        display.cursorCounter = 0;
+        SetWindowIcon(iconPath);
+        for (Uint32 type : kPolledEventTypes) {
+            SDL_EventState(type, SDL_IGNORE);
+        }
+        display.windowNeedsFrame = true;
+        SDL_AddEventWatch(WatchWindowDamage, nullptr);
+        display.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+        glContextReady = true;
+        return true;
+    }
     SdlShared::RequestKitContext();
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
@@ -313,7 +391,19 @@ void ExpectWindow(int width, int height, bool windowed) {
     display.expectedWindowed = windowed;
 }
 
+void SetRenderer(Renderer renderer) { display.renderer = renderer; }
+
+Renderer GetRenderer() { return display.renderer; }
+
+PixelFrame SoftwareFrame() {
+    if (!SoftwareOpen()) {
+        return {};
+    }
+    return {display.pixels.data(), display.frameWidth, display.frameHeight};
+}
+
 void CloseWindow() {
+    display.pixels = {};
     if (display.context) {
         SdlShared::DestroyFrameTarget(display.frame);
         SDL_GL_MakeCurrent(display.window, nullptr);
@@ -346,6 +436,22 @@ bool SetSwapInterval(int interval) {
 
 void Present(bool frameChanged, const FrameRegion* changed) {
     SdlAudio::RestWhenQuiet();
+    if (SoftwareOpen()) {
+        if (!frameChanged && !display.windowNeedsFrame) {
+            return;
+        }
+        const bool whole = display.windowNeedsFrame || !changed;
+        display.windowNeedsFrame = false;
+        int width = 0, height = 0;
+        SDL_GetWindowSize(display.window, &width, &height);
+        FrameScaler::WindowRect rect;
+        if (!whole) {
+            rect = FrameScaler::WindowRectOf(changed->x1, changed->y1, changed->x2, changed->y2, display.frameWidth,
+                                             display.frameHeight, width, height);
+        }
+        PresentSoftwareRect(rect, whole);
+        return;
+    }
     if (!display.context) {
         return;
     }
@@ -381,13 +487,13 @@ void Present(bool frameChanged, const FrameRegion* changed) {
 }
 
 unsigned FrameReadBuffer() {
-    if (display.frameFlushHook && display.context) {
+    if (display.frameFlushHook && (display.context || SoftwareOpen())) {
         display.frameFlushHook();
     }
     return display.frame.framebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK;
 }
 
-bool FrameKeptAcrossPresents() { return display.frame.framebuffer != 0; }
+bool FrameKeptAcrossPresents() { return display.frame.framebuffer != 0 || SoftwareOpen(); }
 
 void SetFrameFlushHook(void (*flush)()) { display.frameFlushHook = flush; }
 

@@ -1,6 +1,7 @@
 // The frame target, BMP decoding, the executable's folder and the link launcher,
 // shared by the game's platform and its headless twin.
 #include "kit/platform/sdl/SdlShared.h"
+#include "kit/platform/sdl/SdlGlEntryPoints.h"
 
 #include "kit/BmpDecoder.h"
 #include "kit/FileAccess.h"
@@ -57,7 +58,11 @@ void RequestKitContext() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
-bool LoadFramebufferFunctions() { return GlFrameTarget::LoadFramebufferFunctions(SdlLookup); }
+bool LoadFramebufferFunctions() {
+    // Every GL function resolves through SDL's library from now on.
+    SdlGlEntryPoints::SetLookup(SdlLookup);
+    return GlFrameTarget::LoadFramebufferFunctions(SdlLookup);
+}
 
 bool StartVideo(uint32_t subsystems) {
     const char* chosen = SDL_getenv("SDL_VIDEODRIVER");

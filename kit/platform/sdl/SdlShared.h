@@ -28,7 +28,8 @@ using GlFrameTarget::WindowToFrame;
 // Asks for the double-buffered OpenGL 2.1 compatibility context the kit draws with,
 // without alpha, depth or stencil bits; applies to the next context made.
 void RequestKitContext();
-// Fetches the framebuffer entry points through SDL; false when the context has none.
+// Fetches the framebuffer entry points through SDL, and from then on every GL function
+// (the program links no GL library); false when the context has none.
 bool LoadFramebufferFunctions();
 
 // --- Video -------------------------------------------------------------------------------

@@ -226,7 +226,9 @@ StartupDialogResult RunDialog(StartupDialogRequest& request) {
     dialog.Draw();
     // The player takes longer to answer than the GL driver takes to load; the events
     // that come meanwhile wait in the queue.
-    SdlShared::PreloadGl();
+    if (GetRenderer() == Renderer::Gl) {
+        SdlShared::PreloadGl();
+    }
     const int xConnection = X11ConnectionOf(dialog.window);
     StartupDialogResult result = StartupDialogResult::Cancelled;
     for (;;) {

@@ -1,4 +1,5 @@
-// The game's platform in a browser page: the canvas and its WebGL context, input
+// The game's platform in a browser page: the canvas (the frame drawn on the CPU and put
+// on its 2D context), input
 // from the page's events, clocks, links in new tabs and BMP decoding. The game's
 // loops block; every present and every busy wait hands the browser a turn
 // (emscripten_sleep under ASYNCIFY), so the page stays alive around them.
@@ -6,12 +7,14 @@
 #include "kit/platform/shared/FrameMapping.h"
 #include "kit/platform/web/WebPlatform.h"
 
-#include <GL/gl.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_BMP
@@ -27,7 +30,6 @@ constexpr unsigned kInactiveWaitSliceMs = 100;
 constexpr int kKeyCodes = 256;
 
 struct Page {
-    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     bool windowOpen = false;
     int frameWidth = 0, frameHeight = 0;
     double clientX = -1e9, clientY = -1e9;  // the pointer in the page's CSS pixels
@@ -41,8 +43,13 @@ struct Page {
     int cursorCounter = 0;
     double lastYieldMs = 0;
     void (*frameFlushHook)() = nullptr;
+    // Software drawing: the frame in memory, put on the canvas's 2D context.
+    std::vector<uint32_t> pixels;
+    bool canvasNeedsFrame = true;
 };
 Page page;
+
+bool SoftwareOpen() { return !page.pixels.empty(); }
 
 // The keyboard's position names (KeyboardEvent.code) as USB HID usages.
 struct KeyName {
@@ -183,12 +190,24 @@ EM_JS(int, OpenInNewTab, (const char* target), {
     return 1;
 });
 
-// The GL emulation sets itself up when a context is made the old way (through
-// Browser); a context from html5.h has to tell it.
-EM_JS(void, StartGlEmulation, (), {
-    Module['ctx'] = GLctx;
-    Module['useWebGL'] = true;
-    Browser.moduleContextCreatedCallbacks.forEach(function (callback) { callback(); });
+// Columns [x1, x2) of rows [y1, y2) of the frame onto the canvas, 0x00RRGGBB to RGBA.
+EM_JS(void, PutFrameRect, (const uint32_t* pixels, int width, int x1, int y1, int x2, int y2), {
+    var canvas = Module['canvas'];
+    var context = Module['zirpFrameContext'];
+    if (!context) context = Module['zirpFrameContext'] = canvas.getContext('2d', {alpha: false});
+    var w = x2 - x1, h = y2 - y1;
+    var image = context.createImageData(w, h);
+    var out = image.data, heap = HEAPU32, o = 0;
+    for (var y = y1; y < y2; ++y) {
+        for (var at = (pixels >> 2) + y * width + x1, end = at + w; at < end; ++at) {
+            var p = heap[at];
+            out[o++] = (p >> 16) & 255;
+            out[o++] = (p >> 8) & 255;
+            out[o++] = p & 255;
+            out[o++] = 255;
+        }
+    }
+    context.putImageData(image, x1, y1);
 });
 
 void YieldToBrowser() {
@@ -237,6 +256,17 @@ void (*pageHideSave)() = nullptr;
 namespace Platform {
 
 // The page's tab shows the page's own icon.
+// The page draws on the CPU only: a smaller page than one carrying a GL emulation,
+// and cheaper for the browser (its WebGL costs more than a 2D canvas per frame).
+void SetRenderer(Renderer) {}
+
+Renderer GetRenderer() { return Renderer::Software; }
+
+PixelFrame SoftwareFrame() {
+    if (!SoftwareOpen()) return {};
+    return {page.pixels.data(), page.frameWidth, page.frameHeight};
+}
+
 bool OpenWindow(int width, int height, bool windowed, const char*, const char*, bool& glContextReady) {
     glContextReady = false;
     if (page.windowOpen) return false;
@@ -247,23 +277,8 @@ bool OpenWindow(int width, int height, bool windowed, const char*, const char*, 
     page.cursorCounter = 0;
     ListenOnce();
     if (!windowed) EnterFullScreen();
-
-    EmscriptenWebGLContextAttributes attributes;
-    emscripten_webgl_init_context_attributes(&attributes);
-    attributes.alpha = EM_FALSE;  // destination alpha reads as one, as in the desktop's RGB frame
-    attributes.depth = EM_FALSE;
-    attributes.stencil = EM_FALSE;
-    attributes.antialias = EM_FALSE;
-    attributes.preserveDrawingBuffer = EM_TRUE;  // the frame survives the browser's compositing
-    attributes.majorVersion = 1;
-    page.context = emscripten_webgl_create_context(kCanvas, &attributes);
-    if (page.context <= 0) {
-        page.context = 0;
-        return true;
-    }
-    emscripten_webgl_make_context_current(page.context);
-    StartGlEmulation();
-    glViewport(0, 0, width, height);
+    page.pixels.assign(size_t(width) * size_t(height), 0);
+    page.canvasNeedsFrame = true;
     glContextReady = true;
     return true;
 }
@@ -274,11 +289,7 @@ void SetWindowScale(int) {}
 void ExpectWindow(int, int, bool) {}
 
 void CloseWindow() {
-    if (page.context) {
-        emscripten_webgl_make_context_current(0);
-        emscripten_webgl_destroy_context(page.context);
-        page.context = 0;
-    }
+    page.pixels = {};
 }
 
 bool IsWindowOpen() { return page.windowOpen; }
@@ -288,17 +299,29 @@ void* WindowHandle() { return page.windowOpen ? &page : nullptr; }
 // The browser paces its own compositing; there is nothing to ask for.
 bool SetSwapInterval(int) { return false; }
 
-void Present(bool, const FrameRegion*) {
+void Present(bool frameChanged, const FrameRegion* changed) {
+    if (SoftwareOpen() && (frameChanged || page.canvasNeedsFrame)) {
+        FrameRegion region{0, 0, page.frameWidth, page.frameHeight};
+        if (changed && !page.canvasNeedsFrame) region = *changed;
+        page.canvasNeedsFrame = false;
+        region.x1 = std::clamp(region.x1, 0, page.frameWidth);
+        region.x2 = std::clamp(region.x2, 0, page.frameWidth);
+        region.y1 = std::clamp(region.y1, 0, page.frameHeight);
+        region.y2 = std::clamp(region.y2, 0, page.frameHeight);
+        if (region.x1 < region.x2 && region.y1 < region.y2) {
+            PutFrameRect(page.pixels.data(), page.frameWidth, region.x1, region.y1, region.x2, region.y2);
+        }
+    }
     // The canvas shows what was drawn once the page has its turn.
     YieldToBrowser();
 }
 
 unsigned FrameReadBuffer() {
-    if (page.frameFlushHook && page.context) page.frameFlushHook();
-    return GL_BACK;
+    if (page.frameFlushHook && SoftwareOpen()) page.frameFlushHook();
+    return 0;  // no GL buffer: the frame lies in memory
 }
 
-bool FrameKeptAcrossPresents() { return page.context != 0; }
+bool FrameKeptAcrossPresents() { return SoftwareOpen(); }
 
 void SetFrameFlushHook(void (*flush)()) { page.frameFlushHook = flush; }
 

@@ -1,5 +1,6 @@
 // The game's platform on Windows: a Win32 window with a WGL context and the scaled
-// frame target, messages, focus, polled input, clocks, message boxes and links.
+// frame target (or a frame in memory shown through GDI), messages, focus, polled
+// input, clocks, message boxes and links.
 #include "kit/platform/Platform.h"
 
 #include <windows.h>
@@ -9,8 +10,10 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "kit/platform/shared/BmpFile.h"
 #include "kit/platform/shared/GlFrameTarget.h"
@@ -47,8 +50,13 @@ struct Display {
     // until they have been released once.
     bool keyForgotten[kVirtualKeyCount] = {};
     HKL keyboardLayout = nullptr;
+    // Software drawing: the frame in memory, put on the window by GDI.
+    Platform::Renderer renderer = Platform::Renderer::Software;
+    std::vector<uint32_t> pixels;
 };
 Display display;
+
+bool SoftwareOpen() { return !display.pixels.empty(); }
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -64,7 +72,7 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         case WM_SHOWWINDOW:
         case WM_ACTIVATE: display.windowNeedsFrame = true; break;
         case WM_ERASEBKGND:
-            if (display.context) return 1;  // the next present covers the whole window
+            if (display.context || SoftwareOpen()) return 1;  // the next present covers the whole window
             break;
         default: break;
     }
@@ -220,6 +228,15 @@ bool IsSidedKey(int virtualKey) {
 
 namespace Platform {
 
+void SetRenderer(Renderer renderer) { display.renderer = renderer; }
+
+Renderer GetRenderer() { return display.renderer; }
+
+PixelFrame SoftwareFrame() {
+    if (!SoftwareOpen()) return {};
+    return {display.pixels.data(), display.frameWidth, display.frameHeight};
+}
+
 // The icon is the program's own, from its resources (the same picture as iconPath,
 // which is for platforms without resources).
 bool OpenWindow(int width, int height, bool windowed, const char* title, const char*, bool& glContextReady) {
@@ -272,6 +289,11 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
     SetForegroundWindow(display.window);
     display.keyboardLayout = GetKeyboardLayout(0);
 
+    if (display.renderer == Renderer::Software) {
+        display.pixels.assign(size_t(width) * size_t(height), 0);
+        glContextReady = !display.pixels.empty();
+        return true;
+    }
     if (!MakeGlContext()) return true;  // a window that shows nothing is still a window
     glContextReady = true;
     FindSwapControl();
@@ -288,6 +310,7 @@ void SetWindowScale(int scale) { display.windowScale = scale < 0 ? 0 : scale; }
 void ExpectWindow(int, int, bool) {}
 
 void CloseWindow() {
+    display.pixels = {};
     if (display.context) {
         GlFrameTarget::DestroyFrameTarget(display.frame);
         wglMakeCurrent(nullptr, nullptr);
@@ -311,9 +334,66 @@ void* WindowHandle() { return display.window; }
 
 bool SetSwapInterval(int interval) { return display.swapInterval && display.swapInterval(interval); }
 
-// The whole frame is copied every time; the changed region is a hint this platform
-// does not need.
-void Present(bool frameChanged, const FrameRegion*) {
+namespace {
+// Rows [y1, y2) of the frame, columns [x1, x2), onto the window at the box's scale. The
+// bitmap handed over starts at row y1, so no source row is counted from either end.
+void StretchFrameRows(HDC target, const GlFrameTarget::Letterbox& box, int x1, int y1, int x2, int y2) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = display.frameWidth;
+    info.bmiHeader.biHeight = -(y2 - y1);  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    const int64_t left = box.x + int64_t(x1) * box.width / display.frameWidth;
+    const int64_t right = box.x + int64_t(x2) * box.width / display.frameWidth;
+    const int64_t top = box.y + int64_t(y1) * box.height / display.frameHeight;
+    const int64_t bottom = box.y + int64_t(y2) * box.height / display.frameHeight;
+    StretchDIBits(target, int(left), int(top), int(right - left), int(bottom - top), x1, 0, x2 - x1, y2 - y1,
+                  display.pixels.data() + size_t(y1) * size_t(display.frameWidth), &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+// The frame in memory onto the window: only the changed region when the frame is shown
+// at a whole multiple of its size (each pixel a square, so a part comes out as in the
+// whole), else the whole frame with its black bars.
+void PresentSoftware(bool whole, const Platform::FrameRegion* changed) {
+    int width = 0, height = 0;
+    if (!ClientSize(width, height)) return;
+    const GlFrameTarget::Letterbox box =
+        GlFrameTarget::FitFrame(display.frameWidth, display.frameHeight, width, height);
+    if (box.width <= 0 || box.height <= 0) return;
+    HDC target = GetDC(display.window);
+    if (!target) return;
+    if (!GlFrameTarget::IsWholeMultiple(box, display.frameWidth, display.frameHeight)) whole = true;
+    if (whole || !changed) {
+        const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        const RECT bars[] = {{0, 0, width, box.y},
+                             {0, box.y + box.height, width, height},
+                             {0, box.y, box.x, box.y + box.height},
+                             {box.x + box.width, box.y, width, box.y + box.height}};
+        for (const RECT& bar : bars) {
+            if (bar.right > bar.left && bar.bottom > bar.top) FillRect(target, &bar, black);
+        }
+        SetStretchBltMode(target, COLORONCOLOR);
+        StretchFrameRows(target, box, 0, 0, display.frameWidth, display.frameHeight);
+    } else {
+        const int x1 = std::max(changed->x1, 0), x2 = std::min(changed->x2, display.frameWidth);
+        const int y1 = std::max(changed->y1, 0), y2 = std::min(changed->y2, display.frameHeight);
+        if (x1 < x2 && y1 < y2) StretchFrameRows(target, box, x1, y1, x2, y2);
+    }
+    GdiFlush();
+    ReleaseDC(display.window, target);
+}
+}  // namespace
+
+void Present(bool frameChanged, const FrameRegion* changed) {
+    if (SoftwareOpen()) {
+        if (!frameChanged && !display.windowNeedsFrame) return;
+        const bool whole = display.windowNeedsFrame;
+        display.windowNeedsFrame = false;
+        PresentSoftware(whole, changed);
+        return;
+    }
     if (!display.context) return;
     // The window still shows this very frame: no copy, no swap.
     if (!frameChanged && !display.windowNeedsFrame && display.frame.framebuffer) return;
@@ -328,11 +408,11 @@ void Present(bool frameChanged, const FrameRegion*) {
 }
 
 unsigned FrameReadBuffer() {
-    if (display.frameFlushHook && display.context) display.frameFlushHook();
+    if (display.frameFlushHook && (display.context || SoftwareOpen())) display.frameFlushHook();
     return display.frame.framebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK;
 }
 
-bool FrameKeptAcrossPresents() { return display.frame.framebuffer != 0; }
+bool FrameKeptAcrossPresents() { return display.frame.framebuffer != 0 || SoftwareOpen(); }
 
 void SetFrameFlushHook(void (*flush)()) { display.frameFlushHook = flush; }
 
