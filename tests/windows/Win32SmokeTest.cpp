@@ -69,8 +69,10 @@ constexpr int kUsageP = 19;
 TEST(Win32Platform, WindowDrawsReadsBackPresentsAndCloses) {
     Platform::SetRenderer(Platform::Renderer::Gl);
     bool ready = false;
+    Platform::SetRenderer(Platform::Renderer::Gl);
     ASSERT_TRUE(Platform::OpenWindow(640, 480, true, "Zirp", nullptr, ready));
     ASSERT_TRUE(ready);
+    EXPECT_NE(GetModuleHandleA("opengl32.dll"), nullptr);  // loaded for this window alone
     HWND window = static_cast<HWND>(Platform::WindowHandle());
     ASSERT_NE(window, nullptr);
     RECT client{};

@@ -2,7 +2,7 @@
 # zirp.exe under Wine and the Linux build played the same way: the dialog's "Ok",
 # the options' volume, the setup page, a game left with Escape, quit. The files each
 # writes (prefs.raw, fullscreen.stt, the four high-score tables) must be the same
-# byte for byte.
+# byte for byte, and zirp.exe, drawing on the CPU, never loads opengl32.dll.
 # Usage: e2e.sh BUILD_FOLDER EXE_FOLDER LINUX_BIN_FOLDER [SCREENSHOT_FOLDER]
 set -euo pipefail
 shots="${4:-}"
@@ -43,8 +43,13 @@ play_session() {
 pid=$!
 play_session linux
 
-start_zirp_exe
+# The game draws on the CPU by default, so it must never load opengl32.dll: Wine
+# lists every DLL it loads.
+(cd "$work/current" && WINEDEBUG=+loaddll exec wine "$work/program/zirp.exe" 2>"$work/loaded-dlls.txt") &
+pid=$!
 play_session windows
+grep -qi 'gdi32\.dll' "$work/loaded-dlls.txt" || fail "Wine listed no DLLs loaded: $(head -c 300 "$work/loaded-dlls.txt")"
+if grep -i 'opengl32' "$work/loaded-dlls.txt"; then fail "zirp.exe loaded opengl32.dll while drawing on the CPU"; fi
 
 [ "$(bytes "$work/program/prefs.raw" | cut -d' ' -f1)" = "60" ] || fail "the volume was not set: $(bytes "$work/program/prefs.raw")"
 compare() {

@@ -1,9 +1,11 @@
-// The game's platform on Windows: a Win32 window with a WGL context and the scaled
-// frame target (or a frame in memory shown through GDI), messages, focus, polled
-// input, clocks, message boxes and links.
+// The game's platform on Windows: a Win32 window showing the frame drawn in memory
+// through GDI, or a WGL context and the scaled frame target; messages, focus, polled
+// input, clocks, message boxes and links. opengl32.dll is imported lazily (see
+// cmake/ZirpLazyOpenGl.cmake): only a window drawn with OpenGL loads it.
 #include "kit/platform/Platform.h"
 
 #include <windows.h>
+#include <delayimp.h>
 #include <mmsystem.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "kit/platform/shared/BmpFile.h"
+#include "kit/platform/shared/FrameScaler.h"
 #include "kit/platform/shared/GlFrameTarget.h"
 #include "kit/platform/win32/Win32Resources.h"
 
@@ -27,6 +30,7 @@ constexpr int kColourBits = 24;
 constexpr const char* kIconResource = ZIRP_ICON_RESOURCE;
 constexpr const char* kSwapControlExtension = "GL_EXT_swap_control";
 constexpr int kVirtualKeyCount = 256;
+constexpr const char* kOpenGlLibrary = "opengl32.dll";
 
 using SwapIntervalFunction = BOOL(WINAPI*)(int interval);
 
@@ -50,13 +54,115 @@ struct Display {
     // until they have been released once.
     bool keyForgotten[kVirtualKeyCount] = {};
     HKL keyboardLayout = nullptr;
-    // Software drawing: the frame in memory, put on the window by GDI.
+    // Software drawing (the default: no GL driver in memory): the frame is a DIB
+    // section's pixels, top row first, in the very layout GDI copies from.
     Platform::Renderer renderer = Platform::Renderer::Software;
-    std::vector<uint32_t> pixels;
+    HBITMAP frameSection = nullptr;
+    uint32_t* framePixels = nullptr;
 };
 Display display;
 
-bool SoftwareOpen() { return !display.pixels.empty(); }
+}  // namespace
+
+// The lazy import of opengl32.dll (cmake/ZirpLazyOpenGl.cmake) and its helper.
+extern "C" {
+extern const ImgDelayDescr ZIRP_LAZY_GL_DESCRIPTOR;
+extern IMAGE_DOS_HEADER __ImageBase;
+FARPROC WINAPI __delayLoadHelper2(PCImgDelayDescr descriptor, FARPROC* slot);
+}
+
+namespace {
+
+bool SoftwareOpen() { return display.framePixels != nullptr; }
+
+bool ClientSize(int& width, int& height) {
+    RECT client{};
+    if (!display.window || !GetClientRect(display.window, &client)) return false;
+    width = client.right - client.left;
+    height = client.bottom - client.top;
+    return true;
+}
+
+// How GDI reads rows of the frame as a DIB of their own. Every copy below takes
+// whole DIBs of this kind, so no source row is ever counted from the bottom.
+BITMAPINFO FrameRows(int rows) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = display.frameWidth;
+    info.bmiHeader.biHeight = -rows;  // negative: top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+bool MakeFrameSection() {
+    const BITMAPINFO info = FrameRows(display.frameHeight);
+    void* bits = nullptr;
+    display.frameSection = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!display.frameSection || !bits) {
+        if (display.frameSection) DeleteObject(display.frameSection);
+        display.frameSection = nullptr;
+        return false;
+    }
+    display.framePixels = static_cast<uint32_t*>(bits);
+    return true;
+}
+
+// Puts the window pixels of rect that show the frame on the window; whole paints
+// the whole window, the black bars around the frame included.
+void PaintSoftwareFrame(HDC dc, FrameScaler::WindowRect rect, bool whole) {
+    int width = 0, height = 0;
+    if (!dc || !ClientSize(width, height) || width <= 0 || height <= 0) return;
+    const int frameWidth = display.frameWidth, frameHeight = display.frameHeight;
+    const FrameScaler::WindowRect box =
+        FrameScaler::WindowRectOf(0, 0, frameWidth, frameHeight, frameWidth, frameHeight, width, height);
+    if (whole) {
+        SaveDC(dc);
+        ExcludeClipRect(dc, box.x1, box.y1, box.x2, box.y2);
+        const RECT client{0, 0, width, height};
+        FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        RestoreDC(dc, -1);
+        rect = box;
+    }
+    rect = {std::max(rect.x1, box.x1), std::max(rect.y1, box.y1), std::min(rect.x2, box.x2),
+            std::min(rect.y2, box.y2)};
+    if (rect.Empty()) return;
+    const int boxWidth = box.x2 - box.x1, boxHeight = box.y2 - box.y1;
+    if (boxWidth == frameWidth && boxHeight == frameHeight) {
+        // Scale 1: the changed rows, as a DIB of their own, copied as they are.
+        const int rows = rect.y2 - rect.y1;
+        const BITMAPINFO info = FrameRows(rows);
+        const uint32_t* first = display.framePixels + static_cast<ptrdiff_t>(rect.y1 - box.y1) * frameWidth;
+        SetDIBitsToDevice(dc, rect.x1, rect.y1, DWORD(rect.x2 - rect.x1), DWORD(rows), rect.x1 - box.x1, 0, 0,
+                          UINT(rows), first, &info, DIB_RGB_COLORS);
+        return;
+    }
+    // Scaled: the whole frame stretched over its box but drawn only inside rect, so
+    // a window pixel comes out the same however the changes were cut.
+    SaveDC(dc);
+    IntersectClipRect(dc, rect.x1, rect.y1, rect.x2, rect.y2);
+    SetStretchBltMode(dc, COLORONCOLOR);  // nearest pixel, never blended
+    const BITMAPINFO info = FrameRows(frameHeight);
+    StretchDIBits(dc, box.x1, box.y1, boxWidth, boxHeight, 0, 0, frameWidth, frameHeight, display.framePixels, &info,
+                  DIB_RGB_COLORS, SRCCOPY);
+    RestoreDC(dc, -1);
+}
+
+// Loads opengl32.dll and binds every GL function the program calls, before the
+// first call: the toolchain's lazy-import thunk keeps a first call's integer
+// arguments but not its floating-point ones (glColor3f would draw black).
+bool BindOpenGl() {
+    if (!LoadLibraryA(kOpenGlLibrary)) return false;
+    const ImgDelayDescr& imports = ZIRP_LAZY_GL_DESCRIPTOR;
+    char* const base = reinterpret_cast<char*>(&__ImageBase);
+    FARPROC* slot = reinterpret_cast<FARPROC*>(base + imports.rvaIAT);
+    for (auto* name = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + imports.rvaINT); name->u1.AddressOfData;
+         ++name, ++slot) {
+        __delayLoadHelper2(&imports, slot);
+    }
+    return true;
+}
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -68,11 +174,22 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
             PostQuitMessage(0);
             return 0;
         case WM_PAINT:
+            // The frame in memory is what the window last showed (or is about to).
+            if (SoftwareOpen()) {
+                PAINTSTRUCT paint;
+                if (HDC dc = BeginPaint(window, &paint)) {
+                    PaintSoftwareFrame(dc, {}, true);
+                    EndPaint(window, &paint);
+                }
+                return 0;
+            }
+            display.windowNeedsFrame = true;
+            break;
         case WM_SIZE:
         case WM_SHOWWINDOW:
         case WM_ACTIVATE: display.windowNeedsFrame = true; break;
         case WM_ERASEBKGND:
-            if (display.context || SoftwareOpen()) return 1;  // the next present covers the whole window
+            if (display.context || SoftwareOpen()) return 1;  // the next paint covers the whole window
             break;
         default: break;
     }
@@ -84,18 +201,10 @@ void* LookUpGlFunction(const char* name) {
     // Some drivers answer 1, 2, 3 or -1 for functions they do not export this way.
     const INT_PTR value = reinterpret_cast<INT_PTR>(function);
     if (value == 0 || value == 1 || value == 2 || value == 3 || value == -1) {
-        static HMODULE library = GetModuleHandleA("opengl32.dll");
+        static HMODULE library = GetModuleHandleA(kOpenGlLibrary);
         function = library ? GetProcAddress(library, name) : nullptr;
     }
     return reinterpret_cast<void*>(function);
-}
-
-bool ClientSize(int& width, int& height) {
-    RECT client{};
-    if (!display.window || !GetClientRect(display.window, &client)) return false;
-    width = client.right - client.left;
-    height = client.bottom - client.top;
-    return true;
 }
 
 // Without a frame target the kit draws straight to the window: keep its frame in
@@ -234,7 +343,7 @@ Renderer GetRenderer() { return display.renderer; }
 
 PixelFrame SoftwareFrame() {
     if (!SoftwareOpen()) return {};
-    return {display.pixels.data(), display.frameWidth, display.frameHeight};
+    return {display.framePixels, display.frameWidth, display.frameHeight};
 }
 
 // The icon is the program's own, from its resources (the same picture as iconPath,
@@ -290,10 +399,10 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
     display.keyboardLayout = GetKeyboardLayout(0);
 
     if (display.renderer == Renderer::Software) {
-        display.pixels.assign(size_t(width) * size_t(height), 0);
-        glContextReady = !display.pixels.empty();
+        glContextReady = MakeFrameSection();
         return true;
     }
+    if (!BindOpenGl()) return true;
     if (!MakeGlContext()) return true;  // a window that shows nothing is still a window
     glContextReady = true;
     FindSwapControl();
@@ -310,7 +419,11 @@ void SetWindowScale(int scale) { display.windowScale = scale < 0 ? 0 : scale; }
 void ExpectWindow(int, int, bool) {}
 
 void CloseWindow() {
-    display.pixels = {};
+    if (display.frameSection) {
+        DeleteObject(display.frameSection);
+        display.frameSection = nullptr;
+        display.framePixels = nullptr;
+    }
     if (display.context) {
         GlFrameTarget::DestroyFrameTarget(display.frame);
         wglMakeCurrent(nullptr, nullptr);
@@ -334,64 +447,27 @@ void* WindowHandle() { return display.window; }
 
 bool SetSwapInterval(int interval) { return display.swapInterval && display.swapInterval(interval); }
 
-namespace {
-// Rows [y1, y2) of the frame, columns [x1, x2), onto the window at the box's scale. The
-// bitmap handed over starts at row y1, so no source row is counted from either end.
-void StretchFrameRows(HDC target, const GlFrameTarget::Letterbox& box, int x1, int y1, int x2, int y2) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = display.frameWidth;
-    info.bmiHeader.biHeight = -(y2 - y1);  // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    const int64_t left = box.x + int64_t(x1) * box.width / display.frameWidth;
-    const int64_t right = box.x + int64_t(x2) * box.width / display.frameWidth;
-    const int64_t top = box.y + int64_t(y1) * box.height / display.frameHeight;
-    const int64_t bottom = box.y + int64_t(y2) * box.height / display.frameHeight;
-    StretchDIBits(target, int(left), int(top), int(right - left), int(bottom - top), x1, 0, x2 - x1, y2 - y1,
-                  display.pixels.data() + size_t(y1) * size_t(display.frameWidth), &info, DIB_RGB_COLORS, SRCCOPY);
-}
-
-// The frame in memory onto the window: only the changed region when the frame is shown
-// at a whole multiple of its size (each pixel a square, so a part comes out as in the
-// whole), else the whole frame with its black bars.
-void PresentSoftware(bool whole, const Platform::FrameRegion* changed) {
-    int width = 0, height = 0;
-    if (!ClientSize(width, height)) return;
-    const GlFrameTarget::Letterbox box =
-        GlFrameTarget::FitFrame(display.frameWidth, display.frameHeight, width, height);
-    if (box.width <= 0 || box.height <= 0) return;
-    HDC target = GetDC(display.window);
-    if (!target) return;
-    if (!GlFrameTarget::IsWholeMultiple(box, display.frameWidth, display.frameHeight)) whole = true;
-    if (whole || !changed) {
-        const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-        const RECT bars[] = {{0, 0, width, box.y},
-                             {0, box.y + box.height, width, height},
-                             {0, box.y, box.x, box.y + box.height},
-                             {box.x + box.width, box.y, width, box.y + box.height}};
-        for (const RECT& bar : bars) {
-            if (bar.right > bar.left && bar.bottom > bar.top) FillRect(target, &bar, black);
-        }
-        SetStretchBltMode(target, COLORONCOLOR);
-        StretchFrameRows(target, box, 0, 0, display.frameWidth, display.frameHeight);
-    } else {
-        const int x1 = std::max(changed->x1, 0), x2 = std::min(changed->x2, display.frameWidth);
-        const int y1 = std::max(changed->y1, 0), y2 = std::min(changed->y2, display.frameHeight);
-        if (x1 < x2 && y1 < y2) StretchFrameRows(target, box, x1, y1, x2, y2);
-    }
-    GdiFlush();
-    ReleaseDC(display.window, target);
-}
-}  // namespace
-
+// Under OpenGL the whole frame is copied every time; the frame in memory puts only
+// the changed region on the window.
 void Present(bool frameChanged, const FrameRegion* changed) {
     if (SoftwareOpen()) {
         if (!frameChanged && !display.windowNeedsFrame) return;
-        const bool whole = display.windowNeedsFrame;
+        const bool whole = display.windowNeedsFrame || !changed;
         display.windowNeedsFrame = false;
-        PresentSoftware(whole, changed);
+        FrameScaler::WindowRect rect;
+        int width = 0, height = 0;
+        if (!whole && ClientSize(width, height)) {
+            rect = FrameScaler::WindowRectOf(changed->x1, changed->y1, changed->x2, changed->y2, display.frameWidth,
+                                             display.frameHeight, width, height);
+            if (rect.Empty()) return;
+            // A pixel more around: GDI's stretch may round a window pixel's source
+            // the other way at a fractional scale.
+            rect = {rect.x1 - 1, rect.y1 - 1, rect.x2 + 1, rect.y2 + 1};
+        }
+        HDC dc = GetDC(display.window);
+        PaintSoftwareFrame(dc, rect, whole);
+        ReleaseDC(display.window, dc);
+        GdiFlush();  // the kit writes the frame's pixels again next
         return;
     }
     if (!display.context) return;
