@@ -24,6 +24,7 @@ play_session() {
   client_origin "$game" 640 480
   sleep 1.5
   shot "$name-02-menu"
+  if [ "$name" = windows ]; then expect_no_opengl "$pid"; fi
   press_client "$game" 450 204  # options
   press_client "$game" 180 277  # volume: slider position 50, volume 60
   press_client "$game" 450 148  # setup
@@ -39,17 +40,21 @@ play_session() {
   wait_exit
 }
 
+# The game draws on the CPU by default, so zirp.exe never maps opengl32.dll (Wine
+# maps a process's DLLs as files); the DLL its presents go through shows the list is read.
+expect_no_opengl() {
+  local dlls
+  dlls="$(grep -oiE '[^/ ]*(opengl32|gdi32)\.(dll|so)' "/proc/$1/maps" | sort -u || true)"
+  grep -qi '^gdi32\.dll$' <<<"$dlls" || fail "no gdi32.dll among zirp.exe's mappings"
+  if grep -qi opengl32 <<<"$dlls"; then fail "zirp.exe loaded opengl32 while drawing on the CPU"; fi
+}
+
 (cd "$work/linux/current" && exec "$work/linux/program/zirp") &
 pid=$!
 play_session linux
 
-# The game draws on the CPU by default, so it must never load opengl32.dll: Wine
-# lists every DLL it loads.
-(cd "$work/current" && WINEDEBUG=+loaddll exec wine "$work/program/zirp.exe" 2>"$work/loaded-dlls.txt") &
-pid=$!
+start_zirp_exe
 play_session windows
-grep -qi 'gdi32\.dll' "$work/loaded-dlls.txt" || fail "Wine listed no DLLs loaded: $(head -c 300 "$work/loaded-dlls.txt")"
-if grep -i 'opengl32' "$work/loaded-dlls.txt"; then fail "zirp.exe loaded opengl32.dll while drawing on the CPU"; fi
 
 [ "$(bytes "$work/program/prefs.raw" | cut -d' ' -f1)" = "60" ] || fail "the volume was not set: $(bytes "$work/program/prefs.raw")"
 compare() {
