@@ -18,14 +18,14 @@
 #include "kit/KControls.h"
 #include "kit/KScreen.h"
 #include "kit/platform/headless/Headless.h"
-#include "play/PlayAssets.h"
-#include "play/PlayState.h"
-#include "shell/MenuAssets.h"
+#include "common/PlayAssets.h"
+#include "common/PlayState.h"
+#include "common/MenuAssets.h"
 #include "shell/Shell.h"
 #include "tests/shell/SessionStream.h"
 #include "tests/support/KitKeys.h"
-#include "tests/support/RunMoves.h"
-#include "tests/support/TempFolder.h"
+#include "testing/RunMoves.h"
+#include "testing/TempFolder.h"
 
 namespace fs = std::filesystem;
 
