@@ -66,9 +66,19 @@ bool KControls::IsKeyDown(uint8_t keyCode) {
     return Platform::IsKeyHeld(kKeyTable[keyCode]) || (keyCode == KKey::Alt && Platform::IsKeyHeld(kRightAlt));
 }
 
+// Once the wait has seen the key held, a new press that comes while it waits is left
+// for the game's next poll, not waited away.
+static bool SeenPressHeld(uint8_t keyCode) {
+    return Platform::IsSeenKeyPressHeld(kKeyTable[keyCode]) ||
+           (keyCode == KKey::Alt && Platform::IsSeenKeyPressHeld(kRightAlt));
+}
+
 void KControls::WaitKeyRelease(uint8_t keyCode) {
+    if (!IsKeyDown(keyCode)) {
+        return;
+    }
     // A close request must not leave the game stuck behind a held key.
-    while (IsKeyDown(keyCode) && !KScreen::IsQuitRequested()) {
+    while (!KScreen::IsQuitRequested() && SeenPressHeld(keyCode)) {
         Platform::SpinPause();
     }
 }

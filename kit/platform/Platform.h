@@ -81,6 +81,12 @@ bool MouseButtonDown();
 bool MouseButtonDownOnDevice();
 // A key by its USB HID usage code (the US layout position); false for unknown codes.
 bool IsKeyHeld(int usbUsage);
+// Every press counts once: a press and release that both come between two polls
+// read as held at the next poll of that key or button, and the release at the one
+// after; presses of the keys the game polls come through one a frame, in order.
+// A key whose press a poll has seen is still held (a newer press of it, not yet
+// polled, is left for the next poll): what a wait for a key's release waits on.
+bool IsSeenKeyPressHeld(int usbUsage);
 // Forgets every held key (keys still down count as up until pressed again).
 void ClearKeyboardState();
 // One step of the system cursor's display counter (+1 show, -1 hide); returns the

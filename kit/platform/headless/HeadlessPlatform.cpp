@@ -2,6 +2,7 @@
 // services and sounds, and a real offscreen GL context whose frame can be read back.
 #include "kit/platform/Platform.h"
 #include "kit/platform/headless/Headless.h"
+#include "kit/platform/shared/InputLatch.h"
 #include "kit/platform/sdl/SdlShared.h"
 
 #include <SDL.h>
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr int kKeyCount = SDL_NUM_SCANCODES;
+constexpr int kButtonInput = kKeyCount;
 constexpr uint64_t kSpinTurnUs = 100;
 constexpr uint32_t kDefaultSampleDurationMs = 200;
 
@@ -44,7 +46,8 @@ struct Machine {
     int mouseX = 0, mouseY = 0;
     bool mouseButton = false;   // the device
     bool windowButton = false;  // what reached the game's window: a box may take a release
-    std::array<bool, kKeyCount> keys{};
+    // Keys by usage and, after them, the window's button, as the game's polls see them.
+    InputLatch input{kKeyCount + 1};
     int cursorCounter = 0;
     bool focus = true;
     std::deque<VirtualEvent> events;
@@ -186,6 +189,7 @@ void Present(bool frameChanged, const FrameRegion* changed) {
     machine.lastPresentNamedRegion = changed != nullptr;
     machine.lastPresentRegion = changed ? *changed : FrameRegion{};
     ++machine.presentCount;
+    machine.input.NextFrame();
     machine.presentTimesUs.push_back(machine.clockUs);
     if (machine.presentHook) machine.presentHook(machine.presentCount);
 }
@@ -239,7 +243,7 @@ int MouseY() {
 
 bool MouseButtonDown() {
     Pump();
-    return machine.windowButton;
+    return machine.input.Poll(kButtonInput);
 }
 
 bool MouseButtonDownOnDevice() {
@@ -249,10 +253,15 @@ bool MouseButtonDownOnDevice() {
 
 bool IsKeyHeld(int usbUsage) {
     Pump();
-    return usbUsage > 0 && usbUsage < kKeyCount && machine.keys[size_t(usbUsage)];
+    return usbUsage > 0 && usbUsage < kKeyCount && machine.input.Poll(usbUsage);
 }
 
-void ClearKeyboardState() { machine.keys.fill(false); }
+bool IsSeenKeyPressHeld(int usbUsage) {
+    Pump();
+    return usbUsage > 0 && usbUsage < kKeyCount && machine.input.SeenPressHeld(usbUsage);
+}
+
+void ClearKeyboardState() { machine.input.Forget(0, kKeyCount); }
 
 int StepCursorCounter(bool show) {
     machine.cursorCounter += show ? 1 : -1;
@@ -381,12 +390,19 @@ void SetMouse(int x, int y) {
 }
 void SetMouseButton(bool down) {
     machine.mouseButton = down;
-    if (!machine.messageBoxUp) machine.windowButton = down;
+    if (machine.messageBoxUp) return;
+    machine.windowButton = down;
+    if (down) machine.input.LetNextPressThroughWhenIdle();
+    machine.input.Change(kButtonInput, down);
 }
 void SetKey(int usbUsage, bool down) {
-    if (usbUsage > 0 && usbUsage < kKeyCount) machine.keys[size_t(usbUsage)] = down;
+    if (usbUsage <= 0 || usbUsage >= kKeyCount) return;
+    if (down) machine.input.LetNextPressThroughWhenIdle();
+    machine.input.Change(usbUsage, down);
 }
-void ReleaseAllKeys() { machine.keys.fill(false); }
+void ReleaseAllKeys() {
+    for (int usage = 1; usage < kKeyCount; ++usage) machine.input.Change(usage, false);
+}
 int CursorCounter() { return machine.cursorCounter; }
 bool IsSystemCursorVisible() { return machine.cursorCounter >= 0; }
 

@@ -4,6 +4,7 @@
 #include "kit/platform/sdl/SdlAudio.h"
 #include "kit/platform/sdl/SdlMessageBox.h"
 #include "kit/platform/sdl/SdlShared.h"
+#include "kit/platform/shared/InputLatch.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -34,9 +35,12 @@ constexpr unsigned long kTimerSlackNs = 1000;
 // Event kinds the game never reads from the queue: it polls their state instead.
 // Queued, they would pile up behind a one-event-per-frame pump and delay a close.
 constexpr Uint32 kPolledEventTypes[] = {
-    SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
-    SDL_KEYDOWN,     SDL_KEYUP,           SDL_TEXTINPUT,     SDL_TEXTEDITING,
+    SDL_MOUSEMOTION, SDL_MOUSEWHEEL, SDL_TEXTINPUT, SDL_TEXTEDITING,
 };
+// Presses and releases are taken by the input filter as they come and never queued.
+constexpr Uint32 kLatchedEventTypes[] = {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_KEYDOWN, SDL_KEYUP};
+// Keys by scancode (the USB usage) and, after them, the left button.
+constexpr int kButtonInput = SDL_NUM_SCANCODES;
 
 constexpr int kNoSwapInterval = -2;  // no interval asked of the current context yet
 
@@ -78,6 +82,25 @@ struct Display {
     unsigned long x11Window = 0;
 };
 Display display;
+InputLatch input{kButtonInput + 1};
+
+// Every press and release, in order, as SDL takes it from the window system; none of
+// them reaches the queue.
+int LatchInput(void*, SDL_Event* event) {
+    switch (event->type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (!event->key.repeat) input.Change(event->key.keysym.scancode, event->type == SDL_KEYDOWN);
+            return 0;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event->button.button == SDL_BUTTON_LEFT) {
+                input.Change(kButtonInput, event->type == SDL_MOUSEBUTTONDOWN);
+            }
+            return 0;
+        default: return 1;
+    }
+}
 
 // Called as each event is queued, so no window damage waits behind the one-event pump.
 int WatchWindowDamage(void*, SDL_Event* event) {
@@ -261,6 +284,11 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
     prctl(PR_SET_TIMERSLACK, kTimerSlackNs, 0, 0, 0);
     // SIGINT and SIGTERM must arrive as a quit event so the game shuts down in its own order.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+    // A press would grab the pointer for the window until SDL hears the release; a box
+    // that opens meanwhile, the game waiting on it, would never hear a click. The game
+    // reads a pointer outside the window from the desktop, and the window system gives
+    // a press's release to the window it began in anyway.
+    SDL_SetHintWithPriority(SDL_HINT_MOUSE_AUTO_CAPTURE, "0", SDL_HINT_OVERRIDE);
     if (!display.videoStarted) {
         if (!SdlShared::StartVideo(SDL_INIT_EVENTS)) {
             return false;
@@ -292,6 +320,10 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
     for (Uint32 type : kPolledEventTypes) {
         SDL_EventState(type, SDL_IGNORE);
     }
+    for (Uint32 type : kLatchedEventTypes) {
+        SDL_EventState(type, SDL_ENABLE);
+    }
+    SDL_SetEventFilter(LatchInput, nullptr);
     display.windowNeedsFrame = true;
     SDL_AddEventWatch(WatchWindowDamage, nullptr);
 
@@ -330,6 +362,7 @@ void CloseWindow() {
     for (Uint32 type : kPolledEventTypes) {
         SDL_EventState(type, SDL_ENABLE);
     }
+    SDL_SetEventFilter(nullptr, nullptr);
     if (display.window) {
         SDL_DelEventWatch(WatchWindowDamage, nullptr);
     }
@@ -351,6 +384,7 @@ bool SetSwapInterval(int interval) {
 }
 
 void Present(bool frameChanged, const FrameRegion* changed) {
+    input.NextFrame();
     SdlAudio::RestWhenQuiet();
     if (!display.context) {
         return;
@@ -445,7 +479,7 @@ int MouseY() {
 
 bool MouseButtonDown() {
     PumpInput();
-    return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
+    return input.Poll(kButtonInput);
 }
 
 bool MouseButtonDownOnDevice() {
@@ -455,16 +489,20 @@ bool MouseButtonDownOnDevice() {
 
 bool IsKeyHeld(int usbUsage) {
     PumpInput();
-    int count = 0;
-    const Uint8* state = SDL_GetKeyboardState(&count);
     // SDL's scancodes are the USB usage codes of the keyboard page.
-    return usbUsage > 0 && usbUsage < count && state[usbUsage] != 0;
+    return usbUsage > 0 && usbUsage < kButtonInput && input.Poll(usbUsage);
+}
+
+bool IsSeenKeyPressHeld(int usbUsage) {
+    PumpInput();
+    return usbUsage > 0 && usbUsage < kButtonInput && input.SeenPressHeld(usbUsage);
 }
 
 void ClearKeyboardState() {
     if (SDL_WasInit(SDL_INIT_EVENTS)) {
         SDL_ResetKeyboard();
     }
+    input.Forget(0, kButtonInput);
 }
 
 int StepCursorCounter(bool show) {
@@ -508,6 +546,12 @@ void SpinPause() {
 }
 
 void ShowMessageBox(const char* caption, const char* text) {
+    // The box is another program's window: whatever pointer grab this one holds would
+    // keep every click from it.
+    if (display.window) {
+        SDL_SetWindowGrab(display.window, SDL_FALSE);
+        SDL_CaptureMouse(SDL_FALSE);
+    }
     if (!SdlMessageBox::Show(caption ? caption : "", text ? text : "", display.window)) {
         std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");  // not seen on a desktop
     }
