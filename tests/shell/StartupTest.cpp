@@ -285,6 +285,36 @@ TEST_F(StartupTest, LoadingPictureIsCentredInBothBuffers) {
     EXPECT_EQ(checked, 2);
 }
 
+// A key let go before the next frame polls it still counts: tapped in no time at
+// all, Escape and the quit item's click end the menu at the next frame.
+TEST_F(StartupTest, TapsShorterThanAFrameEndTheMenu) {
+    for (const bool click : {false, true}) {
+        for (const int tapFrame : {2, 3, 8, 21}) {  // the menu polls from frame 2
+            TearDown();  // a fresh program folder for each run
+            SetUp();
+            WriteMenuFiles();
+            int framesAfterTap = 0;
+            Run([&](int frame) {
+                if (frame == tapFrame) {
+                    if (click) {
+                        Headless::SetMouse(440, 290);  // the quit item
+                        Headless::SetMouseButton(true);
+                        Headless::SetMouseButton(false);
+                    } else {
+                        testkeys::SetKitKey(KKey::Escape, true);
+                        testkeys::SetKitKey(KKey::Escape, false);
+                    }
+                }
+                if (frame > tapFrame && ++framesAfterTap == 30) Headless::PushQuitEvent();  // the tap was lost
+            });
+            const int shown = Headless::PresentCount() - kStartupPresents + 1;
+            EXPECT_EQ(shown, tapFrame) << (click ? "click" : "Escape") << " at frame " << tapFrame;
+            EXPECT_EQ(framesAfterTap, 0);
+            ExpectSavedEverything();
+        }
+    }
+}
+
 TEST_F(StartupTest, TheQuitItemEndsAfterItsFrameWithEverythingSaved) {
     WriteMenuFiles();
     Run([](int frame) {
