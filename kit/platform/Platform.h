@@ -27,6 +27,9 @@ void SetWindowScale(int scale);
 // drawing can be made ready for it while the player reads; OpenWindow may still ask
 // for another.
 void ExpectWindow(int width, int height, bool windowed);
+// Turns the open window into the full screen (the frame letterboxed on it) or back
+// into a window of the size OpenWindow would make; false when it could not.
+bool SetWindowed(bool windowed);
 // Releases the GL context and the frame target; the window may stay until exit.
 void CloseWindow();
 // The window exists (it can be lost under the headless twin).

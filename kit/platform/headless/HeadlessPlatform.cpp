@@ -52,6 +52,7 @@ struct Machine {
     bool focus = true;
     std::deque<VirtualEvent> events;
     bool windowDestroyed = false;
+    bool windowed = true;
     int presentCount = 0;
     std::vector<uint64_t> presentTimesUs;
     bool lastPresentChanged = true;
@@ -157,11 +158,18 @@ VirtualSample* SampleOf(int sample) {
 
 namespace Platform {
 
-bool OpenWindow(int width, int height, bool, const char*, const char*, bool& glContextReady) {
+bool OpenWindow(int width, int height, bool windowed, const char*, const char*, bool& glContextReady) {
+    machine.windowed = windowed;
     if (!GlReady()) StartOffscreenGl(width, height);
     glContextReady = GlReady();
     devices.windowOpen = true;
     machine.windowDestroyed = false;
+    return true;
+}
+
+bool SetWindowed(bool windowed) {
+    if (!IsWindowOpen()) return false;
+    machine.windowed = windowed;
     return true;
 }
 
@@ -411,6 +419,7 @@ void PushQuitEvent() { machine.events.push_back(VirtualEvent::Quit); }
 void PushOtherEvent() { machine.events.push_back(VirtualEvent::Other); }
 int PendingEvents() { return int(machine.events.size()); }
 void DestroyWindow() { machine.windowDestroyed = true; }
+bool IsWindowed() { return machine.windowed; }
 int PresentCount() { return machine.presentCount; }
 bool LastPresentChanged() { return machine.lastPresentChanged; }
 bool LastPresentRegion(Platform::FrameRegion& changed) {

@@ -343,6 +343,33 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
     return true;
 }
 
+bool SetWindowed(bool windowed) {
+    if (!display.window) {
+        return false;
+    }
+    int width, height;
+    WindowSizeFor(display.frameWidth, display.frameHeight, windowed, width, height);
+    if (windowed) {
+        if (SDL_SetWindowFullscreen(display.window, 0) != 0) {
+            return false;
+        }
+        SDL_SetWindowBordered(display.window, SDL_TRUE);
+        SDL_SetWindowSize(display.window, width, height);
+        SDL_SetWindowPosition(display.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    } else {
+        // Sized and placed over the desktop first, as OpenWindow does, for a desktop
+        // without a window manager to honour the full-screen request.
+        SDL_SetWindowBordered(display.window, SDL_FALSE);
+        SDL_SetWindowPosition(display.window, 0, 0);
+        SDL_SetWindowSize(display.window, width, height);
+        if (SDL_SetWindowFullscreen(display.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            return false;
+        }
+    }
+    display.windowNeedsFrame = true;
+    return true;
+}
+
 void SetWindowScale(int scale) { display.requestedScale = scale < 0 ? 0 : scale; }
 
 void ExpectWindow(int width, int height, bool windowed) {
