@@ -67,6 +67,9 @@ std::string UsageText() {
            "  --help      print this help and leave\n"
            "  --version   print the version and leave\n"
            "\n"
+           "Keys: F1 new game, P pause, Escape leave the game (on the menu: quit);\n"
+           "F11 or Alt+Enter switch between the window and the full screen.\n"
+           "\n"
            "Set ZIRP_DEBUG=1 to see the sound and graphics libraries' own messages.\n";
 }
 

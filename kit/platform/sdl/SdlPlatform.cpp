@@ -42,7 +42,8 @@ constexpr Uint32 kLatchedEventTypes[] = {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP,
 // Keys by scancode (the USB usage) and, after them, the left button.
 constexpr int kButtonInput = SDL_NUM_SCANCODES;
 
-constexpr int kNoSwapInterval = -2;  // no interval asked of the current context yet
+constexpr int kNoSwapInterval = -2;
+constexpr int kWholeFramesAfterResize = 30;  // no interval asked of the current context yet
 
 // Read by Mesa when it opens the display's GL screen, once for the whole run; a thread
 // count the player set wins.
@@ -66,6 +67,9 @@ struct Display {
     // The window lost what it showed (exposed, resized, shown again) since the last
     // real present: an unchanged frame must still be put on it.
     bool windowNeedsFrame = true;
+    // Presents still to show the whole frame after the window changed its size: the
+    // window system and the rasteriser see the new size a few frames apart.
+    int wholeFramesOwed = 0;
     void (*frameFlushHook)() = nullptr;
     // The window the game means to open (ExpectWindow); none yet while width is 0.
     int expectedWidth = 0, expectedHeight = 0;
@@ -366,7 +370,11 @@ bool SetWindowed(bool windowed) {
             return false;
         }
     }
-    display.windowNeedsFrame = true;
+    // The software rasteriser's back buffer keeps its old size until a swap, and a
+    // copy of part of it sized for the new window is an X error that ends the game:
+    // whole swaps from now on.
+    display.copySubBuffer = nullptr;
+    display.wholeFramesOwed = kWholeFramesAfterResize;
     return true;
 }
 
@@ -415,6 +423,10 @@ void Present(bool frameChanged, const FrameRegion* changed) {
     SdlAudio::RestWhenQuiet();
     if (!display.context) {
         return;
+    }
+    if (display.wholeFramesOwed > 0) {
+        --display.wholeFramesOwed;
+        display.windowNeedsFrame = true;
     }
     // The window still shows this very frame: no copy, no swap.
     if (!frameChanged && !display.windowNeedsFrame && display.frame.framebuffer) {

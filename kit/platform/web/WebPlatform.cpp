@@ -244,6 +244,9 @@ void SetWindowScale(int) {}
 
 void ExpectWindow(int, int, bool) {}
 
+// The page's full screen is the browser's own (F11 is left to it).
+bool SetWindowed(bool) { return false; }
+
 void CloseWindow() {
     if (page.context) {
         emscripten_webgl_make_context_current(0);
@@ -313,6 +316,11 @@ bool IsKeyHeld(int usbUsage) {
 // The page's message is no window of its own: every release still reaches the canvas.
 // Read without taking the unseen press, which MouseButtonDown hands on.
 bool MouseButtonDownOnDevice() { return page.buttonDown || page.buttonPressUnseen; }
+
+bool IsSeenKeyPressHeld(int usbUsage) {
+    YieldIfBusy();
+    return usbUsage > 0 && usbUsage < kKeyCodes && page.keys[usbUsage] && !page.keyPressUnseen[usbUsage];
+}
 
 void ClearKeyboardState() { ForgetKeys(); }
 

@@ -287,6 +287,9 @@ void SetWindowScale(int scale) { display.windowScale = scale < 0 ? 0 : scale; }
 
 void ExpectWindow(int, int, bool) {}
 
+// The window keeps the mode it was opened in.
+bool SetWindowed(bool) { return false; }
+
 void CloseWindow() {
     if (display.context) {
         GlFrameTarget::DestroyFrameTarget(display.frame);
@@ -413,6 +416,9 @@ bool IsKeyHeld(int usbUsage) {
     return VirtualKeyDown(IsSidedKey(virtualKey) ? virtualKey : LayoutVirtualKey(virtualKey));
 }
 
+// The asynchronous state has no presses of its own to tell apart.
+bool IsSeenKeyPressHeld(int usbUsage) { return IsKeyHeld(usbUsage); }
+
 void ClearKeyboardState() {
     BYTE cleared[kVirtualKeyCount] = {};
     SetKeyboardState(cleared);
@@ -454,6 +460,8 @@ void SleepUntilCounter(uint64_t counter) {
 void SpinPause() { YieldProcessor(); }
 
 void ShowMessageBox(const char* caption, const char* text) {
+    // A box opened by a press must not leave the mouse captured by the game's window.
+    ReleaseCapture();
     MessageBoxA(display.window, text ? text : "", caption ? caption : "", MB_OK);
 }
 
