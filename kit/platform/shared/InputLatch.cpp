@@ -56,6 +56,10 @@ bool InputLatch::SeenPressHeld(int input) {
     return held_[size_t(input)] && seen_[size_t(input)];
 }
 
+bool InputLatch::Held(int input) const {
+    return input >= 0 && size_t(input) < held_.size() && held_[size_t(input)] != 0;
+}
+
 bool InputLatch::DeviceHeld(int input) const {
     return input >= 0 && size_t(input) < device_.size() && device_[size_t(input)] != 0;
 }

@@ -23,6 +23,8 @@ public:
     // A press the game has seen is still held (one that came after it and is not yet
     // seen is left for the next poll): what a wait for a release waits on.
     bool SeenPressHeld(int input);
+    // What the next poll will see of the input, without taking anything.
+    bool Held(int input) const;
     // As the device holds the input now, whatever the game has seen.
     bool DeviceHeld(int input) const;
     // A frame was shown: the next watched press may come through.

@@ -3,6 +3,7 @@
 // loops block; every present and every busy wait hands the browser a turn
 // (emscripten_sleep under ASYNCIFY), so the page stays alive around them.
 #include "kit/platform/Platform.h"
+#include "kit/platform/shared/InputLatch.h"
 #include "kit/platform/web/WebPlatform.h"
 
 #include <GL/gl.h>
@@ -31,17 +32,15 @@ struct Page {
     bool windowOpen = false;
     int frameWidth = 0, frameHeight = 0;
     double clientX = -1e9, clientY = -1e9;  // the pointer in the page's CSS pixels
-    bool buttonDown = false;
-    bool keys[kKeyCodes] = {};
-    // A press and its release can reach the page in one turn of a slow frame: such a key
-    // (or the button) still reads as down once, at the next poll.
-    bool buttonPressUnseen = false;
-    bool keyPressUnseen[kKeyCodes] = {};
     int cursorCounter = 0;
     double lastYieldMs = 0;
     void (*frameFlushHook)() = nullptr;
 };
 Page page;
+// Keys by usage and, after them, the button. A press and its release can reach the
+// page in one turn of a slow frame: such a key still reads as down once, at the next poll.
+constexpr int kButtonInput = kKeyCodes;
+InputLatch input{kButtonInput + 1};
 
 // The keyboard's position names (KeyboardEvent.code) as USB HID usages.
 struct KeyName {
@@ -82,8 +81,7 @@ bool BrowserKeepsKey(int usage) { return usage == 62 || usage == 68 || usage == 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
     int usage = UsageOfCode(event->code);
     if (usage <= 0 || usage >= kKeyCodes) return EM_FALSE;
-    page.keys[usage] = type == EMSCRIPTEN_EVENT_KEYDOWN;
-    if (type == EMSCRIPTEN_EVENT_KEYDOWN) page.keyPressUnseen[usage] = true;
+    input.Change(usage, type == EMSCRIPTEN_EVENT_KEYDOWN);
     return BrowserKeepsKey(usage) ? EM_FALSE : EM_TRUE;
 }
 
@@ -91,8 +89,8 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
     page.clientX = event->clientX;
     page.clientY = event->clientY;
     if (event->button == 0) {
-        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) page.buttonDown = page.buttonPressUnseen = true;
-        if (type == EMSCRIPTEN_EVENT_MOUSEUP) page.buttonDown = false;
+        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) input.Change(kButtonInput, true);
+        if (type == EMSCRIPTEN_EVENT_MOUSEUP) input.Change(kButtonInput, false);
     }
     return EM_FALSE;
 }
@@ -103,22 +101,12 @@ EM_BOOL OnMouseDownOnCanvas(int type, const EmscriptenMouseEvent* event, void* d
 }
 
 // Keys and the button held while the page lost the focus are never seen released.
-void ForgetKeys() {
-    std::memset(page.keys, 0, sizeof page.keys);
-    std::memset(page.keyPressUnseen, 0, sizeof page.keyPressUnseen);
-}
+void ForgetKeys() { input.Forget(0, kKeyCodes); }
 
 EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
     ForgetKeys();
-    page.buttonDown = page.buttonPressUnseen = false;
+    input.Forget(kButtonInput, kButtonInput + 1);
     return EM_FALSE;
-}
-
-// The state a poll reads: down while held, and once more for a press released unseen.
-bool TakeHeld(bool held, bool& pressUnseen) {
-    bool down = held || pressUnseen;
-    pressUnseen = false;
-    return down;
 }
 
 EM_JS(int, PageIsVisible, (), { return document.visibilityState === 'visible' ? 1 : 0; });
@@ -263,6 +251,7 @@ void* WindowHandle() { return page.windowOpen ? &page : nullptr; }
 bool SetSwapInterval(int) { return false; }
 
 void Present(bool, const FrameRegion*) {
+    input.NextFrame();
     // The canvas shows what was drawn once the page has its turn.
     YieldToBrowser();
 }
@@ -304,22 +293,22 @@ int MouseY() {
 
 bool MouseButtonDown() {
     YieldIfBusy();
-    return TakeHeld(page.buttonDown, page.buttonPressUnseen);
+    return input.Poll(kButtonInput);
 }
 
 bool IsKeyHeld(int usbUsage) {
     YieldIfBusy();
     if (usbUsage <= 0 || usbUsage >= kKeyCodes) return false;
-    return TakeHeld(page.keys[usbUsage], page.keyPressUnseen[usbUsage]);
+    return input.Poll(usbUsage);
 }
 
 // The page's message is no window of its own: every release still reaches the canvas.
 // Read without taking the unseen press, which MouseButtonDown hands on.
-bool MouseButtonDownOnDevice() { return page.buttonDown || page.buttonPressUnseen; }
+bool MouseButtonDownOnDevice() { return input.DeviceHeld(kButtonInput) || input.Held(kButtonInput); }
 
 bool IsSeenKeyPressHeld(int usbUsage) {
     YieldIfBusy();
-    return usbUsage > 0 && usbUsage < kKeyCodes && page.keys[usbUsage] && !page.keyPressUnseen[usbUsage];
+    return usbUsage > 0 && usbUsage < kKeyCodes && input.SeenPressHeld(usbUsage);
 }
 
 void ClearKeyboardState() { ForgetKeys(); }

@@ -14,6 +14,7 @@
 
 #include "kit/platform/shared/BmpFile.h"
 #include "kit/platform/shared/GlFrameTarget.h"
+#include "kit/platform/shared/InputLatch.h"
 #include "kit/platform/win32/Win32Resources.h"
 
 namespace {
@@ -49,6 +50,9 @@ struct Display {
     HKL keyboardLayout = nullptr;
 };
 Display display;
+// Virtual keys and, after them, the left button, as the game's polls see them.
+constexpr int kButtonInput = kVirtualKeyCount;
+InputLatch input{kButtonInput + 1};
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -159,6 +163,46 @@ bool VirtualKeyDown(int virtualKey) {
     if (!down) forgotten = false;
     return down && !forgotten;
 }
+
+// A key message's virtual key, by side where the game asks by side.
+int SidedVirtualKey(WPARAM wParam, LPARAM lParam) {
+    const bool extended = (lParam & (1 << 24)) != 0;
+    switch (wParam) {
+        case VK_SHIFT: return int(MapVirtualKeyA(UINT((lParam >> 16) & 0xFF), MAPVK_VSC_TO_VK_EX));
+        case VK_CONTROL: return extended ? VK_RCONTROL : VK_LCONTROL;
+        case VK_MENU: return extended ? VK_RMENU : VK_LMENU;
+        default: return int(wParam);
+    }
+}
+
+// The presses and releases waiting in the queue go to the latch in their order, and
+// on to the window as any message does (Alt+F4 still closes it).
+void TakeInputMessages() {
+    MSG message;
+    while (PeekMessageA(&message, display.window, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+        const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+        if (down || message.message == WM_KEYUP || message.message == WM_SYSKEYUP) {
+            const int key = SidedVirtualKey(message.wParam, message.lParam);
+            if (key > 0 && key < kVirtualKeyCount && !(down && display.keyForgotten[key])) input.Change(key, down);
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    while (PeekMessageA(&message, display.window, WM_LBUTTONDOWN, WM_LBUTTONUP, PM_REMOVE)) {
+        input.Change(kButtonInput, message.message == WM_LBUTTONDOWN);
+        DispatchMessageA(&message);
+    }
+}
+
+// The latch's view of a key or the button after the messages so far; what reached
+// another window meanwhile (a box's, or one in front) comes from the device's state.
+bool PollInput(int latchInput, int virtualKey, bool seenPressOnly) {
+    if (display.window) TakeInputMessages();
+    input.Change(latchInput, VirtualKeyDown(virtualKey));
+    return seenPressOnly ? input.SeenPressHeld(latchInput) : input.Poll(latchInput);
+}
+
+int ButtonVirtualKey() { return GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON; }
 
 // USB HID usage codes of the keyboard page to Windows virtual keys, for the keys the
 // kit names. Zero: no key.
@@ -317,6 +361,7 @@ bool SetSwapInterval(int interval) { return display.swapInterval && display.swap
 // The whole frame is copied every time; the changed region is a hint this platform
 // does not need.
 void Present(bool frameChanged, const FrameRegion*) {
+    input.NextFrame();
     if (!display.context) return;
     // The window still shows this very frame: no copy, no swap.
     if (!frameChanged && !display.windowNeedsFrame && display.frame.framebuffer) return;
@@ -405,24 +450,29 @@ int MouseY() {
     return y;
 }
 
-bool MouseButtonDown() { return VirtualKeyDown(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON); }
+bool MouseButtonDown() { return PollInput(kButtonInput, ButtonVirtualKey(), false); }
 
-// The asynchronous state above is the device's already.
-bool MouseButtonDownOnDevice() { return MouseButtonDown(); }
+bool MouseButtonDownOnDevice() { return VirtualKeyDown(ButtonVirtualKey()); }
 
-bool IsKeyHeld(int usbUsage) {
-    const int virtualKey = VirtualKeyOfUsage(usbUsage);
+namespace {
+bool PollKey(int usbUsage, bool seenPressOnly) {
+    int virtualKey = VirtualKeyOfUsage(usbUsage);
     if (virtualKey == 0) return false;
-    return VirtualKeyDown(IsSidedKey(virtualKey) ? virtualKey : LayoutVirtualKey(virtualKey));
+    virtualKey = IsSidedKey(virtualKey) ? virtualKey : LayoutVirtualKey(virtualKey);
+    if (virtualKey <= 0 || virtualKey >= kVirtualKeyCount) return false;
+    return PollInput(virtualKey, virtualKey, seenPressOnly);
 }
+}  // namespace
 
-// The asynchronous state has no presses of its own to tell apart.
-bool IsSeenKeyPressHeld(int usbUsage) { return IsKeyHeld(usbUsage); }
+bool IsKeyHeld(int usbUsage) { return PollKey(usbUsage, false); }
+
+bool IsSeenKeyPressHeld(int usbUsage) { return PollKey(usbUsage, true); }
 
 void ClearKeyboardState() {
     BYTE cleared[kVirtualKeyCount] = {};
     SetKeyboardState(cleared);
     for (int key = 1; key < kVirtualKeyCount; ++key) display.keyForgotten[key] = (GetAsyncKeyState(key) & 0x8000) != 0;
+    input.Forget(0, kVirtualKeyCount);
     display.keyboardLayout = GetKeyboardLayout(0);
 }
 
