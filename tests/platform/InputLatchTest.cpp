@@ -36,7 +36,7 @@ TEST(InputLatch, EveryPressIsSeenOnceAndInItsOrder) {
         const char* answers;
     } cases[] = {
         {"a tap between two polls is held at the next, once", "a? | +a -a a? a? a?", "0100"},
-        {"two taps between two polls are two presses", "a? | +a -a +a -a a? a? | a? a?", "01010"},
+        {"two taps between two polls are two presses", "a? | +a -a +a -a a? a? a? a?", "01010"},
         {"a held key is held until its release", "a? | +a a? a? | a? -a a?", "01110"},
         {"a release waits only for its press to be seen", "a? | +a a? -a a?", "010"},
         {"a key never polled holds nothing up", "a? | +s +a -a -s a? | a?", "010"},
@@ -49,7 +49,7 @@ TEST(InputLatch, EveryPressIsSeenOnceAndInItsOrder) {
         {"a key the game stopped polling no longer holds its release",
          "a? | | | +a -a | a?", "00"},
         // The wait for a release: the press that came while waiting is the next poll's.
-        {"a wait sees only the press already seen", "a? | +a a? a! -a a! +a a! a? | a?", "0" "11" "0" "00" "1"},
+        {"a wait sees only the press already seen", "a? | +a a? a! -a a! +a a! a? | a?", "0" "11" "0" "01" "1"},
         {"a press never polled is not waited on", "a? | +a a! a?", "001"},
     };
     for (const auto& c : cases) EXPECT_EQ(RunScript(c.script), c.answers) << c.what << ": " << c.script;

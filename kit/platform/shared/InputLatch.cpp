@@ -15,7 +15,7 @@ constexpr size_t kMostPendingNews = 256;
 }  // namespace
 
 InputLatch::InputLatch(int count)
-    : device_(size_t(count), 0), held_(size_t(count), 0), seen_(size_t(count), 0),
+    : device_(size_t(count), 0), held_(size_t(count), 0), seen_(size_t(count), 0), upSeen_(size_t(count), 1),
       polledFrame_(size_t(count), kNeverPolled) {}
 
 void InputLatch::Change(int input, bool down) {
@@ -29,6 +29,7 @@ void InputLatch::Change(int input, bool down) {
         pending_.pop_front();
         held_[size_t(oldest.input)] = oldest.down;
         seen_[size_t(oldest.input)] = 1;
+        upSeen_[size_t(oldest.input)] = 1;
     }
     Apply();
 }
@@ -40,6 +41,10 @@ bool InputLatch::Poll(int input) {
     Apply();
     polledFrame_[size_t(input)] = frame_;
     const bool held = held_[size_t(input)] != 0;
+    if (!held && !upSeen_[size_t(input)]) {
+        upSeen_[size_t(input)] = 1;
+        Apply();  // a press after this release shows at the next poll
+    }
     if (held && !seen_[size_t(input)]) {
         seen_[size_t(input)] = 1;
         Apply();  // its release, if it came already, shows at the next poll
@@ -53,6 +58,10 @@ bool InputLatch::SeenPressHeld(int input) {
     }
     Apply();
     polledFrame_[size_t(input)] = frame_;
+    if (!held_[size_t(input)] && !upSeen_[size_t(input)]) {
+        upSeen_[size_t(input)] = 1;
+        Apply();  // a press that comes while the wait ends is the next poll's
+    }
     return held_[size_t(input)] && seen_[size_t(input)];
 }
 
@@ -83,6 +92,7 @@ void InputLatch::Forget(int first, int last) {
     for (int input = first; input < last && size_t(input) < held_.size(); ++input) {
         if (input < 0) continue;
         held_[size_t(input)] = 0;
+        upSeen_[size_t(input)] = 1;
         device_[size_t(input)] = 0;  // a key still down comes back with its next press
     }
     Apply();
@@ -91,7 +101,7 @@ void InputLatch::Forget(int first, int last) {
 bool InputLatch::Watched(int input) const { return frame_ - polledFrame_[size_t(input)] < kWatchedFrames; }
 
 // Takes the news in order as far as it may: a release waits until its press was
-// seen, and a second watched press in one frame waits for the next. A press that
+// seen, and a watched press of another input in the same frame waits for the next. A press that
 // waits holds back every later press, so the game sees them in their order, and
 // whatever comes later of the same input; other releases go on (a key let go while
 // the next is already down must not keep a wait for its release spinning).
@@ -103,7 +113,10 @@ void InputLatch::Apply() {
         if (std::any_of(pending_.begin(), news, [&](const News& earlier) { return size_t(earlier.input) == input; })) {
             takes = false;
         } else if (news->down) {
-            takes = !pressesWait && !(watchedPressThisFrame_ && Watched(news->input));
+            // A second press of the same input is kept apart by its release, which a
+            // poll must have seen first.
+            takes = !pressesWait && upSeen_[input] &&
+                    !(watchedPressThisFrame_ && news->input != watchedPressInput_ && Watched(news->input));
         } else {
             takes = !(held_[input] && !seen_[input] && Watched(news->input));
         }
@@ -113,11 +126,15 @@ void InputLatch::Apply() {
             continue;
         }
         if (news->down) {
-            watchedPressThisFrame_ = watchedPressThisFrame_ || Watched(news->input);
+            if (Watched(news->input)) {
+                watchedPressThisFrame_ = true;
+                watchedPressInput_ = news->input;
+            }
             held_[input] = 1;
             seen_[input] = 0;
         } else {
             held_[input] = 0;
+            upSeen_[input] = !Watched(news->input);
         }
         news = pending_.erase(news);
     }

@@ -1,7 +1,7 @@
 // Presses and releases as the device reports them, in order, turned into the held
 // states the game's polls see, so that no press is lost between two frames: a press
-// counts as held at the next poll of its input, once, and its release waits for that
-// poll. The game polls once a frame and takes one key a frame (the name entry), so
+// counts as held at the next poll of its input, once, its release waits for that
+// poll, and a press after a release waits for a poll that saw the release. The game polls once a frame and takes one key a frame (the name entry), so
 // a second press of a watched input waits for the next frame; an input the game does
 // not poll (Shift beside a letter) never holds anything up.
 #pragma once
@@ -45,8 +45,11 @@ private:
     void Apply();
 
     std::deque<News> pending_;
-    std::vector<uint8_t> device_, held_, seen_;
+    // The device's state, what a poll shows, whether a poll saw that press, and whether
+    // one saw the release since.
+    std::vector<uint8_t> device_, held_, seen_, upSeen_;
     std::vector<int64_t> polledFrame_;
     int64_t frame_ = 0;
     bool watchedPressThisFrame_ = false;
+    int watchedPressInput_ = -1;  // whose press that was
 };
