@@ -168,8 +168,9 @@ struct DialogControl {
     Press press = Press::Call;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // rectangle on the face, x2 and y2 exclusive
     // Top-left corner of the control's normal state on the parts sheet; state s lies
-    // partStateStepY * s lower. Button states: 0 normal, 1 focused, 2 pressed. Check
-    // box states: 0 unchecked, 1 unchecked focused, 2 checked, 3 checked focused.
+    // partStateStepY * s lower. Button states: 0 normal, 1 focused, 2 pressed, 3 under
+    // the pointer. Check box states: 0 unchecked, 1 unchecked focused, 2 checked,
+    // 3 checked focused, 4 unchecked under the pointer, 5 checked under the pointer.
     int partX = 0, partY = 0;
     bool checked = false;           // check box: in, its state at opening; out, at the end
     std::function<void()> onPress;  // button with Press::Call; may be empty
