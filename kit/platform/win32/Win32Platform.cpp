@@ -204,6 +204,30 @@ bool PollInput(int latchInput, int virtualKey, bool seenPressOnly) {
 
 int ButtonVirtualKey() { return GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON; }
 
+// The style and outer rectangle of the game's window: full screen is a borderless
+// window over the whole desktop, which keeps its own resolution (the frame is scaled
+// onto it); a window is a whole multiple of the frame, centred.
+void PlaceWindow(int width, int height, bool windowed, DWORD& style, RECT& outer) {
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    if (windowed) {
+        style = WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+        int scale = display.windowScale;
+        if (scale <= 0) {
+            RECT workArea{0, 0, screenWidth, screenHeight};
+            SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
+            scale = GlFrameTarget::ChooseWindowScale(width, height, workArea.right - workArea.left,
+                                                     workArea.bottom - workArea.top);
+        }
+        SetRect(&outer, 0, 0, width * scale, height * scale);
+        AdjustWindowRect(&outer, style, FALSE);
+    } else {
+        style = WS_POPUP | WS_VISIBLE;
+        SetRect(&outer, 0, 0, screenWidth, screenHeight);
+    }
+    OffsetRect(&outer, (screenWidth - (outer.right - outer.left)) / 2 - outer.left,
+               (screenHeight - (outer.bottom - outer.top)) / 2 - outer.top);
+}
+
 // USB HID usage codes of the keyboard page to Windows virtual keys, for the keys the
 // kit names. Zero: no key.
 int VirtualKeyOfUsage(int usage) {
@@ -282,30 +306,11 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
     windowClass.lpszClassName = title;
     if (!RegisterClassA(&windowClass)) return false;
 
-    // Full screen is a borderless window over the whole desktop, which keeps its own
-    // resolution: the frame is scaled onto it.
-    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
     DWORD style;
     RECT outer{};
-    if (windowed) {
-        style = WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-        int scale = display.windowScale;
-        if (scale <= 0) {
-            RECT workArea{0, 0, screenWidth, screenHeight};
-            SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
-            scale = GlFrameTarget::ChooseWindowScale(width, height, workArea.right - workArea.left,
-                                                     workArea.bottom - workArea.top);
-        }
-        SetRect(&outer, 0, 0, width * scale, height * scale);
-        AdjustWindowRect(&outer, style, FALSE);
-    } else {
-        style = WS_POPUP | WS_VISIBLE;
-        SetRect(&outer, 0, 0, screenWidth, screenHeight);
-    }
-    const int outerWidth = outer.right - outer.left, outerHeight = outer.bottom - outer.top;
-    display.window =
-        CreateWindowExA(0, title, title, style, (screenWidth - outerWidth) / 2, (screenHeight - outerHeight) / 2,
-                        outerWidth, outerHeight, nullptr, nullptr, module, nullptr);
+    PlaceWindow(width, height, windowed, style, outer);
+    display.window = CreateWindowExA(0, title, title, style, outer.left, outer.top, outer.right - outer.left,
+                                     outer.bottom - outer.top, nullptr, nullptr, module, nullptr);
     if (!display.window) return false;
     display.frameWidth = width;
     display.frameHeight = height;
@@ -331,8 +336,20 @@ void SetWindowScale(int scale) { display.windowScale = scale < 0 ? 0 : scale; }
 
 void ExpectWindow(int, int, bool) {}
 
-// The window keeps the mode it was opened in.
-bool SetWindowed(bool) { return false; }
+bool SetWindowed(bool windowed) {
+    if (!display.window) return false;
+    DWORD style;
+    RECT outer{};
+    PlaceWindow(display.frameWidth, display.frameHeight, windowed, style, outer);
+    SetWindowLongPtrA(display.window, GWL_STYLE, LONG_PTR(style));
+    // The style takes effect with the frame change; the drawing follows the new client size.
+    if (!SetWindowPos(display.window, HWND_TOP, outer.left, outer.top, outer.right - outer.left,
+                      outer.bottom - outer.top, SWP_FRAMECHANGED | SWP_SHOWWINDOW))
+        return false;
+    if (!display.frame.framebuffer) FitDirectDrawing();
+    display.windowNeedsFrame = true;
+    return true;
+}
 
 void CloseWindow() {
     if (display.context) {
