@@ -26,7 +26,7 @@ key Return
 game="$(wait_window Zirp)" || fail "no game window after Return"
 [ "$(window_width "$game")" -lt "$(screen_width)" ] || fail "Return started full screen"
 sleep 1
-key Escape  # on the menu: ends the program
+xdotool key --delay 0 Escape  # on the menu: ends the program, tapped in no time at all
 wait_exit
 [ "$(bytes "$stt")" = "1" ] || fail "windowed play not kept: $(bytes "$stt")"
 
