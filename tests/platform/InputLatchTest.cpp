@@ -48,6 +48,8 @@ TEST(InputLatch, EveryPressIsSeenOnceAndInItsOrder) {
          "a? b? | +a a? +b -a a? b? | b?", "00" "1" "00" "1"},
         {"a key the game stopped polling no longer holds its release",
          "a? | | | +a -a | a?", "00"},
+        {"a key the game stopped polling no longer holds later presses",
+         "a? b? | +a a? -a +a | b? | b? | +b b?", "00" "1" "0" "0" "1"},
         // The wait for a release: the press that came while waiting is the next poll's.
         {"a wait sees only the press already seen", "a? | +a a? a! -a a! +a a! a? | a?", "0" "11" "0" "01" "1"},
         {"a press never polled is not waited on", "a? | +a a! a?", "001"},

@@ -101,10 +101,12 @@ void InputLatch::Forget(int first, int last) {
 bool InputLatch::Watched(int input) const { return frame_ - polledFrame_[size_t(input)] < kWatchedFrames; }
 
 // Takes the news in order as far as it may: a release waits until its press was
-// seen, and a watched press of another input in the same frame waits for the next. A press that
-// waits holds back every later press, so the game sees them in their order, and
-// whatever comes later of the same input; other releases go on (a key let go while
-// the next is already down must not keep a wait for its release spinning).
+// seen, a press until the release before it was, and a watched press of another
+// input in the same frame waits for the next; an input the game stopped watching
+// waits for nothing. A press that waits holds back every later press, so the game
+// sees them in their order, and whatever comes later of the same input; other
+// releases go on (a key let go while the next is already down must not keep a wait
+// for its release spinning).
 void InputLatch::Apply() {
     bool pressesWait = false;
     for (auto news = pending_.begin(); news != pending_.end();) {
@@ -114,9 +116,10 @@ void InputLatch::Apply() {
             takes = false;
         } else if (news->down) {
             // A second press of the same input is kept apart by its release, which a
-            // poll must have seen first.
-            takes = !pressesWait && upSeen_[input] &&
-                    !(watchedPressThisFrame_ && news->input != watchedPressInput_ && Watched(news->input));
+            // poll must have seen first while the game still watches it.
+            const bool watched = Watched(news->input);
+            takes = !pressesWait && (upSeen_[input] || !watched) &&
+                    !(watchedPressThisFrame_ && news->input != watchedPressInput_ && watched);
         } else {
             takes = !(held_[input] && !seen_[input] && Watched(news->input));
         }
