@@ -54,7 +54,38 @@ Display display;
 constexpr int kButtonInput = kVirtualKeyCount;
 InputLatch input{kButtonInput + 1};
 
+// A key message's virtual key, by side where the game asks by side.
+int SidedVirtualKey(WPARAM wParam, LPARAM lParam) {
+    const bool extended = (lParam & (1 << 24)) != 0;
+    switch (wParam) {
+        case VK_SHIFT: return int(MapVirtualKeyA(UINT((lParam >> 16) & 0xFF), MAPVK_VSC_TO_VK_EX));
+        case VK_CONTROL: return extended ? VK_RCONTROL : VK_LCONTROL;
+        case VK_MENU: return extended ? VK_RMENU : VK_LMENU;
+        default: return int(wParam);
+    }
+}
+
+// Every press and release the window hears goes to the latch, whichever loop
+// dispatched it.
+void LatchInputMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+        case WM_KEYUP:
+        case WM_SYSKEYUP: {
+            const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+            const int key = SidedVirtualKey(wParam, lParam);
+            if (key > 0 && key < kVirtualKeyCount && !(down && display.keyForgotten[key])) input.Change(key, down);
+            break;
+        }
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP: input.Change(kButtonInput, message == WM_LBUTTONDOWN); break;
+        default: break;
+    }
+}
+
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LatchInputMessage(message, wParam, lParam);
     switch (message) {
         case WM_CLOSE:  // the window stays; the game shuts down in its own order
             display.closeRequested = true;
@@ -164,32 +195,15 @@ bool VirtualKeyDown(int virtualKey) {
     return down && !forgotten;
 }
 
-// A key message's virtual key, by side where the game asks by side.
-int SidedVirtualKey(WPARAM wParam, LPARAM lParam) {
-    const bool extended = (lParam & (1 << 24)) != 0;
-    switch (wParam) {
-        case VK_SHIFT: return int(MapVirtualKeyA(UINT((lParam >> 16) & 0xFF), MAPVK_VSC_TO_VK_EX));
-        case VK_CONTROL: return extended ? VK_RCONTROL : VK_LCONTROL;
-        case VK_MENU: return extended ? VK_RMENU : VK_LMENU;
-        default: return int(wParam);
-    }
-}
-
-// The presses and releases waiting in the queue go to the latch in their order, and
-// on to the window as any message does (Alt+F4 still closes it).
+// The presses and releases waiting in the queue reach the window (and so the latch)
+// in their order now, not one message a frame.
 void TakeInputMessages() {
     MSG message;
     while (PeekMessageA(&message, display.window, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
-        const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
-        if (down || message.message == WM_KEYUP || message.message == WM_SYSKEYUP) {
-            const int key = SidedVirtualKey(message.wParam, message.lParam);
-            if (key > 0 && key < kVirtualKeyCount && !(down && display.keyForgotten[key])) input.Change(key, down);
-        }
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
     while (PeekMessageA(&message, display.window, WM_LBUTTONDOWN, WM_LBUTTONUP, PM_REMOVE)) {
-        input.Change(kButtonInput, message.message == WM_LBUTTONDOWN);
         DispatchMessageA(&message);
     }
 }
