@@ -23,9 +23,6 @@ bool windowModeKeysHeld = false;
 void (*windowModeHook)(bool) = nullptr;
 constexpr uint64_t kMicrosecondsPerMs = 1000;
 
-// Waits until the precise millisecond clock is kFrameIntervalMs past sinceMs. The
-// clock and the time left to its next tick come from one counter reading, so the
-// sleep never overshoots a tick it did not see.
 // One switch a press; Return is asked only with Alt down, so a plain Enter stays the
 // name entry's to see.
 void FollowWindowModeKeys() {
@@ -38,6 +35,9 @@ void FollowWindowModeKeys() {
     windowModeKeysHeld = asked;
 }
 
+// Waits until the precise millisecond clock is kFrameIntervalMs past sinceMs. The
+// clock and the time left to its next tick come from one counter reading, so the
+// sleep never overshoots a tick it did not see.
 void WaitFrameInterval(uint32_t sinceMs) {
     const uint64_t frequency = Platform::PerformanceFrequency();
     if (frequency == 0) {

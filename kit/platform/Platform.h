@@ -71,7 +71,10 @@ bool HasFocus();
 bool WaitUntilActive();
 
 // --- Input ----------------------------------------------------------------------
-// Every poll sees the input state pumped at most a millisecond before.
+// Every poll sees the input state pumped at most a millisecond before. Every press
+// of a key or the button counts once: a press and release that both come between two
+// polls read as held at the next poll, and the release at the one after; presses of
+// the keys the game polls come through one a frame, in their order.
 
 // Pointer in frame coordinates, unclamped (outside the window it lies outside 0..width-1).
 int MouseX();
@@ -84,9 +87,6 @@ bool MouseButtonDown();
 bool MouseButtonDownOnDevice();
 // A key by its USB HID usage code (the US layout position); false for unknown codes.
 bool IsKeyHeld(int usbUsage);
-// Every press counts once: a press and release that both come between two polls
-// read as held at the next poll of that key or button, and the release at the one
-// after; presses of the keys the game polls come through one a frame, in order.
 // A key whose press a poll has seen is still held (a newer press of it, not yet
 // polled, is left for the next poll): what a wait for a key's release waits on.
 bool IsSeenKeyPressHeld(int usbUsage);

@@ -43,18 +43,20 @@ TEST(InputLatch, EveryPressIsSeenOnceAndInItsOrder) {
         {"a tap of a key never polled is gone", "+a -a a?", "0"},
         // Typing faster than the frames: the game takes one key a frame.
         {"watched keys typed between frames come one a frame",
-         "a? b? c? | +a -a +b -b +c -c a? b? c? | a? b? c? | a? b? c? | a? b? c?", "000" "100" "010" "001" "000"},
-        {"a release is not held up by another key's waiting press",
-         "a? b? | +a a? +b -a a? b? | b?", "00" "1" "00" "1"},
-        {"a key the game stopped polling no longer holds its release",
-         "a? | | | +a -a | a?", "00"},
-        {"a key the game stopped polling no longer holds later presses",
-         "a? b? | +a a? -a +a | b? | b? | +b b?", "00" "1" "0" "0" "1"},
+         "a? b? c? | +a -a +b -b +c -c a? b? c? | a? b? c? | a? b? c? | a? b? c?", "000 100 010 001 000"},
+        {"a release is not held up by another key's waiting press", "a? b? | +a a? +b -a a? b? | b?", "00 1 00 1"},
+        {"a key the game stopped polling no longer holds its release", "a? | | | +a -a | a?", "00"},
+        {"a key the game stopped polling no longer holds later presses", "a? b? | +a a? -a +a | b? | b? | +b b?",
+         "00 1 0 0 1"},
         // The wait for a release: the press that came while waiting is the next poll's.
-        {"a wait sees only the press already seen", "a? | +a a? a! -a a! +a a! a? | a?", "0" "11" "0" "01" "1"},
+        {"a wait sees only the press already seen", "a? | +a a? a! -a a! +a a! a? | a?", "0 11 0 01 1"},
         {"a press never polled is not waited on", "a? | +a a! a?", "001"},
     };
-    for (const auto& c : cases) EXPECT_EQ(RunScript(c.script), c.answers) << c.what << ": " << c.script;
+    for (const auto& c : cases) {
+        std::string expected = c.answers;
+        std::erase(expected, ' ');  // spaces only group the answers by frame
+        EXPECT_EQ(RunScript(c.script), expected) << c.what << ": " << c.script;
+    }
 }
 
 TEST(InputLatch, ForgottenKeysStayUpUntilPressedAgain) {

@@ -15,7 +15,10 @@ constexpr size_t kMostPendingNews = 256;
 }  // namespace
 
 InputLatch::InputLatch(int count)
-    : device_(size_t(count), 0), held_(size_t(count), 0), seen_(size_t(count), 0), upSeen_(size_t(count), 1),
+    : device_(size_t(count), 0),
+      held_(size_t(count), 0),
+      seen_(size_t(count), 0),
+      upSeen_(size_t(count), 1),
       polledFrame_(size_t(count), kNeverPolled) {}
 
 void InputLatch::Change(int input, bool down) {

@@ -1,9 +1,10 @@
 // Presses and releases as the device reports them, in order, turned into the held
 // states the game's polls see, so that no press is lost between two frames: a press
 // counts as held at the next poll of its input, once, its release waits for that
-// poll, and a press after a release waits for a poll that saw the release. The game polls once a frame and takes one key a frame (the name entry), so
-// a second press of a watched input waits for the next frame; an input the game does
-// not poll (Shift beside a letter) never holds anything up.
+// poll, and a press after a release waits for a poll that saw the release. The game
+// polls once a frame and takes one key a frame (the name entry), so a press of
+// another watched input waits for the next frame; an input the game does not poll
+// (Shift beside a letter) never holds anything up.
 #pragma once
 
 #include <cstdint>
