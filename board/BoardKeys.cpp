@@ -69,16 +69,19 @@ bool OnBoard(int c, int r) { return c >= 0 && c < kBoardColumns && r >= 0 && r <
 
 void HandleBoardKeys(bool takesPicks) {
     HideOnPointerMove();
+    if (PlayState::gameOver) {
+        // The name entry has the keys: none is even read here, since a press is held for
+        // the first poll that sees it and Space and Return are the entry's too.
+        boardCursor.shown = false;
+        std::fill(std::begin(arrowFrames), std::end(arrowFrames), 0);
+        std::fill(std::begin(pickFrames), std::end(pickFrames), 0);
+        return;
+    }
     // Every key is followed in every frame, so a press is new only once.
     int arrowHeld[std::size(kDirections)];
     for (size_t i = 0; i < std::size(kDirections); ++i) arrowHeld[i] = HoldFor(arrowFrames[i], kDirections[i].key);
     bool pick = false;
     for (size_t i = 0; i < std::size(kPickKeys); ++i) pick |= HoldFor(pickFrames[i], kPickKeys[i]) == 1;
-
-    if (PlayState::gameOver) {
-        boardCursor.shown = false;  // the name entry has the keys
-        return;
-    }
     for (size_t i = 0; i < std::size(kDirections); ++i) {
         if (!Repeats(arrowHeld[i])) continue;
         const Direction& d = kDirections[i];

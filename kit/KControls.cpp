@@ -60,6 +60,13 @@ bool KControls::IsKeyDown(uint8_t keyCode) {
     return DeviceKeyDown(keyCode);
 }
 
+// Once the wait has seen the key held, a new press that comes while it waits is left
+// for the game's next poll, not waited away.
+static bool SeenPressHeld(uint8_t keyCode) {
+    return Platform::IsSeenKeyPressHeld(kKeyTable[keyCode]) ||
+           (keyCode == KKey::Alt && Platform::IsSeenKeyPressHeld(kRightAlt));
+}
+
 void KControls::WaitKeyRelease(uint8_t keyCode) {
     if (frameHeld) {
         if (keyCode >= KKey::kCount || !heldFrame.keys.test(keyCode)) {
@@ -70,8 +77,12 @@ void KControls::WaitKeyRelease(uint8_t keyCode) {
             return;
         }
     }
+    // Asks the device itself, as a frame being recorded still has the devices behind it.
+    if (!DeviceKeyDown(keyCode)) {
+        return;
+    }
     // A close request must not leave the game stuck behind a held key.
-    while (DeviceKeyDown(keyCode) && !Platform::IsQuitRequested()) {
+    while (!Platform::IsQuitRequested() && SeenPressHeld(keyCode)) {
         Platform::SpinPause();
     }
 }

@@ -21,7 +21,22 @@ namespace {
 uint32_t lastPresentMs = 0;
 bool presentedOnce = false;
 bool paced = true;
+bool shownWindowed = true;  // the window's mode now, as opened or switched since
+bool windowModeKeysHeld = false;
+void (*windowModeHook)(bool) = nullptr;
 constexpr uint64_t kMicrosecondsPerMs = 1000;
+
+// One switch a press; Return is asked only with Alt down, so a plain Enter stays the
+// name entry's to see.
+void FollowWindowModeKeys() {
+    const bool asked = KControls::IsKeyDown(KKey::F11) ||
+                       (KControls::IsKeyDown(KKey::Alt) && KControls::IsKeyDown(KKey::Return));
+    if (asked && !windowModeKeysHeld && Platform::IsWindowOpen() && Platform::SetWindowed(!shownWindowed)) {
+        shownWindowed = !shownWindowed;
+        if (windowModeHook) windowModeHook(shownWindowed);
+    }
+    windowModeKeysHeld = asked;
+}
 
 // Waits until the precise millisecond clock is kFrameIntervalMs past sinceMs. The
 // clock and the time left to its next tick come from one counter reading, so the
@@ -80,6 +95,7 @@ bool KScreen::CreateGameWindow(int width, int height, int /*bitsPerPixel*/, bool
     if (!Platform::OpenWindow(width, height, windowed, title, iconPath, glReady)) {
         return false;
     }
+    shownWindowed = windowed;
     KControls::Attach();
     if (!glReady) {
         KSystem::ErrorBox("Could not create openGL Context", "OpenGl error");
@@ -109,6 +125,7 @@ void KScreen::Flip(bool waitWhileInactive) {
     const bool frameChanged = KFrameRecorder::Finish(changed);
     Platform::Present(frameChanged, &changed);
     ProcessMessages();
+    FollowWindowModeKeys();
 
     // A clock that jumped back gives a huge unsigned difference: one frame
     // without a wait, never a stall.
@@ -140,3 +157,5 @@ void KScreen::ProcessMessages() {
 }
 
 void* KScreen::GetWindowHandle() { return Platform::WindowHandle(); }
+
+void KScreen::SetWindowModeHook(void (*changed)(bool)) { windowModeHook = changed; }

@@ -36,4 +36,7 @@ public:
     static void RequestQuit();       // sets the quit flag
     static void ProcessMessages();   // handles at most one pending event
     static void* GetWindowHandle();  // owner of the error boxes; null before the window
+    // F11 or Alt+Enter, read at every present, switch between the window and the full
+    // screen; the function told is called with the new mode (true: windowed).
+    static void SetWindowModeHook(void (*changed)(bool windowed));
 };

@@ -29,7 +29,7 @@ packages=(
 # photographs it, clang's sanitizers, and the desktop files' validators.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick openbox
   clang libclang-rt-14-dev
   desktop-file-utils appstream
   bc python3

@@ -178,6 +178,9 @@ std::string UsageText() {
            "A gem dragged onto its neighbour is exchanged with it, as two clicks do.\n"
            "On the menu, arrows move between the items and choices; Return acts.\n"
            "\n"
+           "Keys: F1 new game, P pause, Escape leave the game (on the menu: quit);\n"
+           "F11 or Alt+Enter switch between the window and the full screen.\n"
+           "\n"
            "Set ZIRP_DEBUG=1 to see the sound and graphics libraries' own messages.\n";
 }
 

@@ -28,11 +28,13 @@ inline constexpr DialogControl kDialogFocusOrder[kDialogControlCount] = {
 
 // Control pictures on resources/dialogparts.bmp: control i in state s is the
 // rectangle of that control's size at (i * kDialogPartCellWidthPx, s * kDialogPartCellHeightPx).
-// Button states: 0 normal, 1 focused, 2 pressed. Check box states: 0 unchecked,
-// 1 unchecked focused, 2 checked, 3 checked focused.
+// Button states: 0 normal, 1 focused, 2 pressed, 3 under the pointer. Check box
+// states: 0 unchecked, 1 unchecked focused, 2 checked, 3 checked focused, 4 unchecked
+// under the pointer, 5 checked under the pointer.
 inline constexpr int kDialogPartCellWidthPx = 184;
 inline constexpr int kDialogPartCellHeightPx = 32;
-inline constexpr int kDialogPartStates = 4;
+inline constexpr int kDialogButtonStates = 4;
+inline constexpr int kDialogPartStates = 6;
 inline constexpr KRect DialogPartRect(int control, int state) {
     const KRect& r = kDialogControlRects[control];
     return {control * kDialogPartCellWidthPx, state * kDialogPartCellHeightPx,

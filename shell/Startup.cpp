@@ -47,6 +47,12 @@ void TellFailedSaves() {
     const std::string report = TakeFailedSavesReport();
     if (!report.empty()) KSystem::ErrorBox("Zirp could not save", report.c_str());
 }
+// The window mode switched during play is the next start's, as the dialog's choice is.
+void KeepWindowMode(bool windowedNow) {
+    windowed = windowedNow ? 1 : 0;
+    SaveWindowMode();
+}
+
 }  // namespace
 
 void SaveSettingsAndScores() {
@@ -74,6 +80,7 @@ int RunZirp() {
     KScreen* screen = new KScreen();
     screen->CreateGameWindow(kScreenWidthPx, kScreenHeightPx, kScreenBitsPerPixel, windowed != 0, "Zirp",
                              KSystem::MakePath(DataFiles::kIcon));
+    KScreen::SetWindowModeHook(KeepWindowMode);
     KGraphic::SetTextureFiltering(true);
     ShowLoadingPicture();
 

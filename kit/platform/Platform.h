@@ -46,6 +46,9 @@ void SetWindowScale(int scale);
 // drawing can be made ready for it while the player reads; OpenWindow may still ask
 // for another.
 void ExpectWindow(int width, int height, bool windowed);
+// Turns the open window into the full screen (the frame letterboxed on it) or back
+// into a window of the size OpenWindow would make; false when it could not.
+bool SetWindowed(bool windowed);
 // Releases the GL context and the frame target; the window may stay until exit.
 void CloseWindow();
 // The window exists (it can be lost under the headless twin).
@@ -87,7 +90,10 @@ bool HasFocus();
 bool WaitUntilActive();
 
 // --- Input ----------------------------------------------------------------------
-// Every poll sees the input state pumped at most a millisecond before.
+// Every poll sees the input state pumped at most a millisecond before. Every press
+// of a key or the button counts once: a press and release that both come between two
+// polls read as held at the next poll, and the release at the one after; presses of
+// the keys the game polls come through one a frame, in their order.
 
 // Pointer in frame coordinates, unclamped (outside the window it lies outside 0..width-1).
 int MouseX();
@@ -100,6 +106,9 @@ bool MouseButtonDown();
 bool MouseButtonDownOnDevice();
 // A key by its USB HID usage code (the US layout position); false for unknown codes.
 bool IsKeyHeld(int usbUsage);
+// A key whose press a poll has seen is still held (a newer press of it, not yet
+// polled, is left for the next poll): what a wait for a key's release waits on.
+bool IsSeenKeyPressHeld(int usbUsage);
 // Forgets every held key (keys still down count as up until pressed again).
 void ClearKeyboardState();
 // One step of the system cursor's display counter (+1 show, -1 hide); returns the
@@ -237,8 +246,9 @@ struct DialogControl {
     Press press = Press::Call;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // rectangle on the face, x2 and y2 exclusive
     // Top-left corner of the control's normal state on the parts sheet; state s lies
-    // partStateStepY * s lower. Button states: 0 normal, 1 focused, 2 pressed. Check
-    // box states: 0 unchecked, 1 unchecked focused, 2 checked, 3 checked focused.
+    // partStateStepY * s lower. Button states: 0 normal, 1 focused, 2 pressed, 3 under
+    // the pointer. Check box states: 0 unchecked, 1 unchecked focused, 2 checked,
+    // 3 checked focused, 4 unchecked under the pointer, 5 checked under the pointer.
     int partX = 0, partY = 0;
     bool checked = false;           // check box: in, its state at opening; out, at the end
     std::function<void()> onPress;  // button with Press::Call; may be empty

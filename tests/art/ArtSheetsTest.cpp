@@ -423,7 +423,7 @@ TEST(ArtShell, LoadingPictureAndDialogBitmaps) {
     const Picture& parts = Sheet("resources/dialogparts.bmp");
     ASSERT_TRUE(parts.Ok());
     for (int c = 0; c < kDialogControlCount; ++c) {
-        int states = c == int(DialogControl::FullScreenBox) ? kDialogPartStates : 3;
+        int states = c == int(DialogControl::FullScreenBox) ? kDialogPartStates : kDialogButtonStates;
         for (int s = 0; s < states; ++s) {
             SCOPED_TRACE("control " + std::to_string(c) + " state " + std::to_string(s));
             KRect r = DialogPartRect(c, s);

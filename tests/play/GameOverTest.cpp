@@ -186,3 +186,41 @@ TEST_F(GameOverTest, AResultThatComesToEarnAPlaceTurnsTheOverlayIntoTheNameEntry
     EXPECT_EQ(after, kNameEntryMarker);
     EXPECT_STREQ(pendingName, "x");
 }
+
+// Typed faster than the frames come, each key down and up at once (Shift around a
+// capital): no key is lost or doubled, and they arrive in their order.
+TEST_F(GameOverTest, ANameTypedAtTwelveMillisecondsAKeyArrivesWhole) {
+    const std::string typed = "Dora Tester";
+    constexpr uint64_t kUsPerKey = 12000;
+    constexpr uint32_t kMsPerFrame = 16;
+    uint64_t startUs = 0;
+    size_t next = 0;
+    int enterAt = 0;
+    RunGame(
+        GameMode::OneMinute,
+        [&](int frame) {
+            if (frame == 1) {
+                PlayState::score = 5000;
+                PlayState::clock = 0;
+            }
+            if (FramesSinceGameOver() == 51) startUs = Headless::ClockUs();  // the entry reads keys
+            while (startUs != 0 && next < typed.size() && startUs + next * kUsPerKey <= Headless::ClockUs()) {
+                const char c = typed[next++];
+                const bool capital = c >= 'A' && c <= 'Z';
+                if (capital) testkeys::SetKitKey(KKey::LeftShift, true);
+                const uint8_t key = KeyOf(capital ? char(c - 'A' + 'a') : c);
+                testkeys::SetKitKey(key, true);
+                testkeys::SetKitKey(key, false);
+                if (capital) testkeys::SetKitKey(KKey::LeftShift, false);
+                if (next == typed.size()) enterAt = frame + 3;
+            }
+            if (frame == enterAt) {
+                testkeys::SetKitKey(KKey::Return, true);
+                testkeys::SetKitKey(KKey::Return, false);
+            }
+            if (enterAt != 0 && frame == enterAt + 3) Tap(KKey::Escape);
+        },
+        kMsPerFrame);
+    EXPECT_EQ(NameOf(highScoreTables[0].entries[kFirstPlace]), "dora tester");
+    EXPECT_TRUE(PlayState::nameEntered);
+}

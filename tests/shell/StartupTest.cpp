@@ -340,6 +340,68 @@ TEST_F(StartupTest, LoadingPictureIsCentredInBothBuffers) {
     EXPECT_EQ(checked, 2);
 }
 
+// A key let go before the next frame polls it still counts: tapped in no time at
+// all, Escape and the quit item's click end the menu at the next frame.
+TEST_F(StartupTest, TapsShorterThanAFrameEndTheMenu) {
+    for (const bool click : {false, true}) {
+        for (const int tapFrame : {2, 3, 8, 21}) {  // the menu polls from frame 2
+            TearDown();  // a fresh program folder for each run
+            SetUp();
+            WriteMenuFiles();
+            int framesAfterTap = 0;
+            Run([&](int frame) {
+                if (frame == tapFrame) {
+                    if (click) {
+                        Headless::SetMouse(440, 290);  // the quit item
+                        Headless::SetMouseButton(true);
+                        Headless::SetMouseButton(false);
+                    } else {
+                        testkeys::SetKitKey(KKey::Escape, true);
+                        testkeys::SetKitKey(KKey::Escape, false);
+                    }
+                }
+                if (frame > tapFrame && ++framesAfterTap == 30) Headless::PushQuitEvent();  // the tap was lost
+            });
+            const int shown = Headless::PresentCount() - kStartupPresents + 1;
+            EXPECT_EQ(shown, tapFrame) << (click ? "click" : "Escape") << " at frame " << tapFrame;
+            EXPECT_EQ(framesAfterTap, 0);
+            ExpectSavedEverything();
+        }
+    }
+}
+
+// F11 and Alt+Enter switch at any frame, once a press however long it is held, and
+// the mode is kept for the next start; Enter alone, or Alt alone, switches nothing.
+TEST_F(StartupTest, WindowModeKeysSwitchAtOnceAndAreKept) {
+    const auto tap = [](std::initializer_list<uint8_t> keys) {
+        for (uint8_t key : keys) testkeys::SetKitKey(key, true);
+        for (uint8_t key : keys) testkeys::SetKitKey(key, false);
+    };
+    std::vector<bool> windowedAt;
+    std::vector<std::vector<uint8_t>> filesAt;
+    Run([&](int frame) {
+        windowedAt.push_back(Headless::IsWindowed());
+        filesAt.push_back(ReadBytes(Current("fullscreen.stt")));
+        switch (frame) {
+            case 2: tap({KKey::F11}); break;                       // to the full screen
+            case 4: testkeys::SetKitKey(KKey::F11, true); break;   // back, held for frames
+            case 8: testkeys::SetKitKey(KKey::F11, false); break;
+            case 10: tap({KKey::Return}); break;
+            case 12: testkeys::SetKitKey(KKey::Alt, true); break;  // Alt held, then Enter
+            case 14: tap({KKey::Return}); break;                   // to the full screen
+            case 16: testkeys::SetKitKey(KKey::Alt, false); break;
+            case 18: KScreen::RequestQuit(); break;
+        }
+    });
+    // Index i holds what frame i + 1 showed.
+    const std::vector<bool> expected = {true, true, false, false, true, true, true, true, true,
+                                        true, true, true, true, true, false, false, false, false};
+    EXPECT_EQ(windowedAt, expected);
+    EXPECT_EQ(filesAt[3], std::vector<uint8_t>{0});
+    EXPECT_EQ(filesAt[5], std::vector<uint8_t>{1});
+    EXPECT_EQ(ReadBytes(Current("fullscreen.stt")), std::vector<uint8_t>{0});
+}
+
 TEST_F(StartupTest, TheQuitItemEndsAfterItsFrameWithEverythingSaved) {
     WriteMenuFiles();
     Run([](int frame) {

@@ -102,8 +102,27 @@ run_dialog() {
   pid=$!
   dialog="$(wait_window 'Welcome to Zirp !')" || fail "no start-up dialog on the quitting run"
   sleep 0.3
-  press "$dialog" 228 186  # "Quit"
-  wait_exit
+  # A button lights up under the pointer and looks pressed while the button is down.
+  if command -v compare >/dev/null; then
+    xdotool mousemove --window "$dialog" 5 5
+    sleep 0.3
+    import -window "$dialog" "$work/dialog-away.png"
+    xdotool mousemove --window "$dialog" 228 186
+    sleep 0.3
+    import -window "$dialog" "$work/dialog-hover.png"
+    xdotool mousedown 1
+    sleep 0.3
+    import -window "$dialog" "$work/dialog-pressed.png"
+    xdotool mouseup 1
+    hovered="$(compare -metric AE "$work/dialog-away.png" "$work/dialog-hover.png" null: 2>&1 || true)"
+    pressed="$(compare -metric AE "$work/dialog-hover.png" "$work/dialog-pressed.png" null: 2>&1 || true)"
+    [ "${hovered%% *}" -gt 500 ] || fail "the button under the pointer does not light up ($hovered pixels)"
+    [ "${pressed%% *}" -gt 500 ] || fail "the pressed button looks as the lit one ($pressed pixels)"
+    wait_exit
+  else
+    press "$dialog" 228 186  # "Quit"
+  fi
+  [ -z "$pid" ] || wait_exit
   [ "$(bytes "$work/current/fullscreen.stt")" = "1" ] || fail "fullscreen.stt not written on quit"
   changed="$(find "$work/program" "$work/current" -newer "$work/marker" -type f | grep -v '/fullscreen.stt$' || true)"
   [ -z "$changed" ] || fail "written on quit: $changed"
@@ -121,6 +140,19 @@ run_dialog() {
   sleep 1.0
   shot 13-full-screen
   [ -n "$(gl_libraries "$pid")" ] || fail "--renderer gl loaded no GL driver"
+  # F11 makes a window of it, Alt+Enter the full screen again; each choice is kept.
+  window_width() { xwininfo -id "$game" | awk '/Width:/ {print $2}'; }
+  [ "$(window_width)" = 1024 ] || fail "the full screen is $(window_width) pixels wide"
+  key F11
+  sleep 1.0
+  shot 14-windowed-by-f11
+  [ "$(window_width)" = 640 ] || fail "F11 left a window $(window_width) pixels wide"
+  [ "$(bytes "$work/current/fullscreen.stt")" = "1" ] || fail "the window chosen by F11 not kept"
+  xdotool keydown alt
+  key Return
+  xdotool keyup alt
+  sleep 1.0
+  [ "$(window_width)" = 1024 ] || fail "Alt+Enter left a window $(window_width) pixels wide"
   key Escape  # on the menu: ends the program
   wait_exit
   [ "$(bytes "$work/current/fullscreen.stt")" = "0" ] || fail "full screen not kept: $(bytes "$work/current/fullscreen.stt")"

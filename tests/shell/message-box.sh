@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# The real game with a broken picture, so that a message box comes up as the menu
-# loads; then, by PART:
+# The real game with a message box over its window, by PART:
+#   link  under a window manager, a credits link that no handler opens: the box it
+#         brings comes while the game's window has the pointer, a click on its OK
+#         closes it, and the game ends as a link ends it;
+#   play  the same for a broken picture of the play screen, boxed as Play is pressed.
+# And with a broken picture, so that a message box comes up as the menu loads:
 #   quit  SIGTERM to the game (a logout): the game ends with 0 and saves its settings,
 #         and the box's window and every process of it are gone;
 #   kill  SIGKILL to the game: the box's window, the game's and the box's processes go;
@@ -23,11 +27,12 @@ fail() {
 
 start_work_folder "$bin"
 cd "$work/current"
+
 # The second box's title is the picture's path: it must come out byte for byte, with
 # nothing run by a shell or read as a format.
 program="$work/odd %s %n \$(touch ran) 'q\""
 mv "$work/program" "$program"
-printf 'not a picture' >"$program/data/credits.tga"
+case "$part" in link | play) ;; *) printf 'not a picture' >"$program/data/credits.tga" ;; esac
 box_name="Picture header is incomplete"
 kWaitSteps=1200  # 60 s in steps of 0.05 s: generous on a loaded machine
 
@@ -93,6 +98,81 @@ press_ok() {
   press_in "$box" $((width / 2)) $((height - 27))
   wait_until_not "OK did not close the box $1" window_shown "$1"
 }
+
+# A box of the game named exactly $1 other than the game's window (a box may be
+# titled Zirp too).
+box_over_game() {
+  local window
+  for window in $(xwininfo -root -tree | awk -v name="\"$1\":" 'index($0, name) {print $1}'); do
+    [ "$((window))" = "$game" ] && continue
+    xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' && { echo "$window"; return 0; }
+  done
+  return 1
+}
+
+# Clicks OK of the game's box named $2 and waits for it to go; $1 names the shots.
+click_box_ok() {
+  local box="" width height
+  for _ in $(seq 1 1200); do
+    box="$(box_over_game "$2" || true)"
+    [ -n "$box" ] && break
+    kill -0 "$pid" 2>/dev/null || fail "the game ended before its box came"
+    sleep 0.05
+  done
+  [ -n "$box" ] || fail "no box over the game"
+  sleep 0.5  # the box's processes are all there once its window is
+  shot "box-$1"
+  # The next box may get the window id of the last: the box's end is its processes'.
+  local processes=($(process_tree "$pid" | tail -n +2))
+  read -r width height < <(xwininfo -id "$box" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+  press_in "$box" $((width / 2)) $((height - 27))
+  for _ in $(seq 1 100); do
+    any_alive "${processes[@]}" || return 0
+    sleep 0.05
+  done
+  shot "box-$1-after-ok"
+  fail "a click on OK did not close the box ($1)"
+}
+
+if [ "$part" = link ] || [ "$part" = play ]; then
+  require_display_and openbox xprop
+  openbox >"$work/openbox.log" 2>&1 &
+  manager=$!
+  trap 'kill "$manager" 2>/dev/null || true; if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.05; done
+  # No handler on this desktop opens anything.
+  mkdir -p "$work/no-handler"
+  printf '#!/bin/sh\nexit 3\n' >"$work/no-handler/xdg-open"
+  chmod +x "$work/no-handler/xdg-open"
+  [ "$part" = play ] && printf 'not a picture' >"$program/data/ingame.tga"
+  PATH="$work/no-handler:$PATH" "$program/zirp" 2>"$work/stderr" &
+  pid=$!
+  dialog="$(wait_window 'Welcome to Zirp !')" || fail "no start-up dialog"
+  sleep 0.3
+  press_in "$dialog" 324 186  # "Ok"
+  game="$(wait_window Zirp)" || fail "no game window"
+  sleep 1.0
+  if [ "$part" = link ]; then
+    press_in "$game" 450 260  # credits
+    press_in "$game" 252 357  # the maker's web page
+    click_box_ok link Zirp
+  else
+    press_in "$game" 487 390  # play
+    click_box_ok play-first "Picture header is incomplete"
+    click_box_ok play-second "$program/data/ingame.tga"  # the broken picture makes two boxes
+  fi
+  if [ "$part" = link ]; then
+    wait_exit  # a credits link ends the game once its box is closed
+  else
+    sleep 0.5
+    shot "$part-after-boxes"
+    kill -0 "$pid" 2>/dev/null || fail "the game ended when its boxes were closed"
+    kill -TERM "$pid"
+    wait_exit
+  fi
+  echo "message box $part passed"
+  exit 0
+fi
 
 "$program/zirp" 2>"$work/stderr" &
 pid=$!

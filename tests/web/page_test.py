@@ -282,6 +282,22 @@ class PageTest(unittest.TestCase):
         page.shot("08-swiped")
         self.assertTrue(region_differs(before, page.frame(), SCORE_PANEL), "the swipe scored nothing")
 
+    def test_the_forms_buttons_light_up_under_the_pointer(self):
+        self.browser.open(self.url)
+        self.browser.wait_for("var f = document.getElementById('startup'); return f && !f.hidden;", 60,
+                              "the start-up form")
+        for name in ("help", "quit", "ok"):
+            button = "document.querySelector('#startup [name=%s]')" % name
+            centre = self.browser.run("var b = %s.getBoundingClientRect();"
+                                      "return [b.left + b.width / 2, b.top + b.height / 2];" % button)
+            colour = "return getComputedStyle(%s).backgroundColor;" % button
+            self.browser.move(2, 2)
+            away = self.browser.run(colour)
+            self.browser.move(*centre)
+            lit = self.browser.run(colour)
+            self.assertNotEqual(lit, away, name + " does not light up under the pointer")
+        self.assertFalse(self.browser.run("return document.getElementById('startup').hidden;"))
+
     def test_quit_shows_the_ended_card(self):
         page = self.page
         self.browser.open(self.url)

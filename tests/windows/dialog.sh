@@ -26,7 +26,7 @@ key Return
 game="$(wait_window Zirp)" || fail "no game window after Return"
 [ "$(window_width "$game")" -lt "$(screen_width)" ] || fail "Return started full screen"
 sleep 1
-key Escape  # on the menu: ends the program
+xdotool key --delay 0 Escape  # on the menu: ends the program, tapped in no time at all
 wait_exit
 [ "$(bytes "$stt")" = "1" ] || fail "windowed play not kept: $(bytes "$stt")"
 
@@ -37,6 +37,16 @@ press_client "$dialog" 324 186  # "Ok"
 game="$(wait_window Zirp)" || fail "no game window in full screen"
 [ "$(window_width "$game")" -eq "$(screen_width)" ] || fail "the full-screen window is $(window_width "$game") wide"
 sleep 1
+# F11 makes a window of it and the full screen again, each choice kept.
+key F11
+sleep 1
+game="$(wait_window Zirp)" || fail "no game window after F11"
+[ "$(window_width "$game")" -lt "$(screen_width)" ] || fail "F11 kept the full screen"
+[ "$(bytes "$stt")" = "1" ] || fail "the window chosen by F11 not kept: $(bytes "$stt")"
+key F11
+sleep 1
+game="$(wait_window Zirp)" || fail "no game window after the second F11"
+[ "$(window_width "$game")" -eq "$(screen_width)" ] || fail "F11 did not bring the full screen back"
 key Escape
 wait_exit
 [ "$(bytes "$stt")" = "0" ] || fail "full screen not kept: $(bytes "$stt")"
@@ -44,6 +54,15 @@ wait_exit
 # --- "Quit": the program ends without a game window; the choice read is kept ------------
 open_dialog
 key space  # the box has the focus: it changes, but only "Ok" takes it
+# The button under the pointer lights up, as a native one does.
+xdotool mousemove --window "$dialog" $((5 + border_x)) $((5 + border_y))
+sleep 0.5
+import -window "$dialog" "$work/dialog-away.png"
+xdotool mousemove --window "$dialog" $((228 + border_x)) $((186 + border_y))
+sleep 0.5
+import -window "$dialog" "$work/dialog-hover.png"
+lit="$(compare -metric AE "$work/dialog-away.png" "$work/dialog-hover.png" null: 2>&1 || true)"
+[ "${lit%% *}" -gt 500 ] || fail "the button under the pointer does not light up ($lit pixels)"
 press_client "$dialog" 228 186  # "Quit"
 wait_exit
 [ "$(bytes "$stt")" = "0" ] || fail "Quit changed fullscreen.stt: $(bytes "$stt")"

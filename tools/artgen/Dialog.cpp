@@ -8,11 +8,12 @@
 namespace {
 const char* const kControlLabels[kDialogControlCount] = {"Help", "Quit", "Ok", "Play Full Screen"};
 
-// Button states: 0 normal, 1 focused, 2 pressed. Check box: 0 unchecked, 1 unchecked
-// focused, 2 checked, 3 checked focused.
+// Button states: 0 normal, 1 focused, 2 pressed, 3 under the pointer. Check box: 0
+// unchecked, 1 unchecked focused, 2 checked, 3 checked focused, 4 and 5 unchecked and
+// checked under the pointer. Under the pointer a control lights up as a native one does.
 void DrawControl(Canvas& c, int control, int state, float l, float t, float r, float b) {
     if (control != int(DialogControl::FullScreenBox)) {
-        bool focused = state == 1, pressed = state == 2;
+        bool focused = state == 1, pressed = state == 2, hovered = state == 3;
         float d = pressed ? 1.0f : 0.0f;
         // Enter answers Ok: the default button wears a thin warm ring in every state,
         // the face and the parts alike, with the button drawn inside it.
@@ -25,18 +26,21 @@ void DrawControl(Canvas& c, int control, int state, float l, float t, float r, f
         }
         FillRoundRect(
             c, l + 1 + d, t + 1 + d, r - 1, b - 1, 8,
-            VerticalGradient(t, b, pressed ? Hex(0x4a2fb0) : Hex(0x8a70f0), pressed ? Hex(0x2a1878) : Hex(0x4a30b8)));
-        StrokeRoundRect(c, l + 1.5f + d, t + 1.5f + d, r - 1.5f, b - 1.5f, 8, focused ? 1.6f : 1.0f,
-                        focused ? theme::kWarm : Hex(0xcfc6ff, 0.7f));
+            VerticalGradient(t, b, pressed ? Hex(0x4a2fb0) : hovered ? Hex(0xb0a0ff) : Hex(0x8a70f0),
+                             pressed ? Hex(0x2a1878) : hovered ? Hex(0x6a50e0) : Hex(0x4a30b8)));
+        StrokeRoundRect(c, l + 1.5f + d, t + 1.5f + d, r - 1.5f, b - 1.5f, 8, focused || hovered ? 1.6f : 1.0f,
+                        focused ? theme::kWarm : hovered ? Hex(0xffffff) : Hex(0xcfc6ff, 0.7f));
         DrawText(c, kControlLabels[control], (l + r) * 0.5f + d, (t + b) * 0.5f + d,
                  focused ? theme::Lit(12, 1) : theme::Plain(12), Align::Center);
         return;
     }
-    bool checked = state >= 2, focused = state == 1 || state == 3;
+    bool checked = state == 2 || state == 3 || state == 5, focused = state == 1 || state == 3;
+    bool hovered = state >= 4;
     float bx = l + 4, by = (t + b) * 0.5f - 8;
-    FillRoundRect(c, bx, by, bx + 16, by + 16, 4, Solid(Hex(0xf4f0ff)));
-    StrokeRoundRect(c, bx + 0.5f, by + 0.5f, bx + 15.5f, by + 15.5f, 4, focused ? 1.6f : 1.0f,
-                    focused ? theme::kWarmDeep : Hex(0x3a2a8a));
+    if (hovered) FillRoundRect(c, l + 1, t + 1, r - 1, b - 1, 6, Solid(Hex(0xffffff, 0.16f)));
+    FillRoundRect(c, bx, by, bx + 16, by + 16, 4, Solid(hovered ? Hex(0xffffff) : Hex(0xf4f0ff)));
+    StrokeRoundRect(c, bx + 0.5f, by + 0.5f, bx + 15.5f, by + 15.5f, 4, focused || hovered ? 1.6f : 1.0f,
+                    focused ? theme::kWarmDeep : hovered ? Hex(0x8a70f0) : Hex(0x3a2a8a));
     if (checked) {
         StrokeLine(c, {bx + 3.5f, by + 8.5f}, {bx + 7, by + 12}, 2.2f, Hex(0x5a2fc0));
         StrokeLine(c, {bx + 7, by + 12}, {bx + 13, by + 4}, 2.2f, Hex(0x5a2fc0));
@@ -86,7 +90,7 @@ Canvas MakeDialogParts() {
     Canvas c(kDialogControlCount * kDialogPartCellWidthPx, kDialogPartStates * kDialogPartCellHeightPx);
     for (int i = 0; i < kDialogControlCount; ++i) {
         const KRect& r = kDialogControlRects[i];
-        int states = i == int(DialogControl::FullScreenBox) ? 4 : 3;
+        int states = i == int(DialogControl::FullScreenBox) ? kDialogPartStates : kDialogButtonStates;
         for (int s = 0; s < states; ++s) {
             Canvas cell = face.Crop(r.x1, r.y1, r.Width(), r.Height());
             DrawControl(cell, i, s, 0, 0, float(r.Width()), float(r.Height()));

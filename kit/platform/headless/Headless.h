@@ -42,6 +42,7 @@ void PushQuitEvent();   // as the window manager's close request
 void PushOtherEvent();  // some event that is not a quit
 int PendingEvents();
 void DestroyWindow();       // the window is gone (ends a wait while inactive)
+bool IsWindowed();          // the window's mode as last opened or switched
 int PresentCount();         // presents since Reset
 bool LastPresentChanged();  // the last present said its frame differs from the one before
 // The region the last present said holds every changed pixel; false when it named none.

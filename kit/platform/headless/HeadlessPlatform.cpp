@@ -4,6 +4,7 @@
 // software, or by Platform::SetRenderer).
 #include "kit/platform/Platform.h"
 #include "kit/platform/headless/Headless.h"
+#include "kit/platform/shared/InputLatch.h"
 #include "kit/platform/sdl/SdlShared.h"
 
 #include <SDL.h>
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr int kKeyCount = SDL_NUM_SCANCODES;
+constexpr int kButtonInput = kKeyCount;
 constexpr uint64_t kSpinTurnUs = 100;
 constexpr uint32_t kDefaultSampleDurationMs = 200;
 
@@ -46,11 +48,13 @@ struct Machine {
     int mouseX = 0, mouseY = 0;
     bool mouseButton = false;   // the device
     bool windowButton = false;  // what reached the game's window: a box may take a release
-    std::array<bool, kKeyCount> keys{};
+    // Keys by usage and, after them, the window's button, as the game's polls see them.
+    InputLatch input{kKeyCount + 1};
     int cursorCounter = 0;
     bool focus = true;
     std::deque<VirtualEvent> events;
     bool windowDestroyed = false;
+    bool windowed = true;
     int presentCount = 0;
     std::vector<uint64_t> presentTimesUs;
     bool lastPresentChanged = true;
@@ -178,7 +182,8 @@ PixelFrame SoftwareFrame() {
     return {devices.pixels.data(), devices.pixelsWidth, devices.pixelsHeight};
 }
 
-bool OpenWindow(int width, int height, bool, const char*, const char*, bool& glContextReady) {
+bool OpenWindow(int width, int height, bool windowed, const char*, const char*, bool& glContextReady) {
+    machine.windowed = windowed;
     if (renderer == Renderer::Software) {
         if (!SoftwareOpen() && width > 0 && height > 0) {
             devices.pixels.assign(size_t(width) * size_t(height), 0);
@@ -193,6 +198,12 @@ bool OpenWindow(int width, int height, bool, const char*, const char*, bool& glC
     }
     devices.windowOpen = true;
     machine.windowDestroyed = false;
+    return true;
+}
+
+bool SetWindowed(bool windowed) {
+    if (!IsWindowOpen()) return false;
+    machine.windowed = windowed;
     return true;
 }
 
@@ -236,6 +247,7 @@ void Present(bool frameChanged, const FrameRegion* changed) {
     machine.lastPresentNamedRegion = changed != nullptr;
     machine.lastPresentRegion = changed ? *changed : FrameRegion{};
     ++machine.presentCount;
+    machine.input.NextFrame();
     machine.presentTimesUs.push_back(machine.clockUs);
     if (machine.presentHook) machine.presentHook(machine.presentCount);
 }
@@ -289,7 +301,7 @@ int MouseY() {
 
 bool MouseButtonDown() {
     Pump();
-    return machine.windowButton;
+    return machine.input.Poll(kButtonInput);
 }
 
 bool MouseButtonDownOnDevice() {
@@ -299,10 +311,15 @@ bool MouseButtonDownOnDevice() {
 
 bool IsKeyHeld(int usbUsage) {
     Pump();
-    return usbUsage > 0 && usbUsage < kKeyCount && machine.keys[size_t(usbUsage)];
+    return usbUsage > 0 && usbUsage < kKeyCount && machine.input.Poll(usbUsage);
 }
 
-void ClearKeyboardState() { machine.keys.fill(false); }
+bool IsSeenKeyPressHeld(int usbUsage) {
+    Pump();
+    return usbUsage > 0 && usbUsage < kKeyCount && machine.input.SeenPressHeld(usbUsage);
+}
+
+void ClearKeyboardState() { machine.input.Forget(0, kKeyCount); }
 
 int StepCursorCounter(bool show) {
     machine.cursorCounter += show ? 1 : -1;
@@ -438,12 +455,19 @@ void SetMouse(int x, int y) {
 }
 void SetMouseButton(bool down) {
     machine.mouseButton = down;
-    if (!machine.messageBoxUp) machine.windowButton = down;
+    if (machine.messageBoxUp) return;
+    machine.windowButton = down;
+    if (down) machine.input.LetNextPressThroughWhenIdle();
+    machine.input.Change(kButtonInput, down);
 }
 void SetKey(int usbUsage, bool down) {
-    if (usbUsage > 0 && usbUsage < kKeyCount) machine.keys[size_t(usbUsage)] = down;
+    if (usbUsage <= 0 || usbUsage >= kKeyCount) return;
+    if (down) machine.input.LetNextPressThroughWhenIdle();
+    machine.input.Change(usbUsage, down);
 }
-void ReleaseAllKeys() { machine.keys.fill(false); }
+void ReleaseAllKeys() {
+    for (int usage = 1; usage < kKeyCount; ++usage) machine.input.Change(usage, false);
+}
 int CursorCounter() { return machine.cursorCounter; }
 bool IsSystemCursorVisible() { return machine.cursorCounter >= 0; }
 
@@ -452,6 +476,7 @@ void PushQuitEvent() { machine.events.push_back(VirtualEvent::Quit); }
 void PushOtherEvent() { machine.events.push_back(VirtualEvent::Other); }
 int PendingEvents() { return int(machine.events.size()); }
 void DestroyWindow() { machine.windowDestroyed = true; }
+bool IsWindowed() { return machine.windowed; }
 int PresentCount() { return machine.presentCount; }
 bool LastPresentChanged() { return machine.lastPresentChanged; }
 bool LastPresentRegion(Platform::FrameRegion& changed) {

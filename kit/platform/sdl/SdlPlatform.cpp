@@ -5,6 +5,7 @@
 #include "kit/platform/sdl/SdlMessageBox.h"
 #include "kit/platform/sdl/SdlShared.h"
 #include "kit/platform/shared/FrameScaler.h"
+#include "kit/platform/shared/InputLatch.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -36,11 +37,15 @@ constexpr unsigned long kTimerSlackNs = 1000;
 // Event kinds the game never reads from the queue: it polls their state instead.
 // Queued, they would pile up behind a one-event-per-frame pump and delay a close.
 constexpr Uint32 kPolledEventTypes[] = {
-    SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
-    SDL_KEYDOWN,     SDL_KEYUP,           SDL_TEXTINPUT,     SDL_TEXTEDITING,
+    SDL_MOUSEMOTION, SDL_MOUSEWHEEL, SDL_TEXTINPUT, SDL_TEXTEDITING,
 };
+// Presses and releases are taken by the input filter as they come and never queued.
+constexpr Uint32 kLatchedEventTypes[] = {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_KEYDOWN, SDL_KEYUP};
+// Keys by scancode (the USB usage) and, after them, the left button.
+constexpr int kButtonInput = SDL_NUM_SCANCODES;
 
-constexpr int kNoSwapInterval = -2;  // no interval asked of the current context yet
+constexpr int kNoSwapInterval = -2;
+constexpr int kWholeFramesAfterResize = 30;  // no interval asked of the current context yet
 
 // Read by Mesa when it opens the display's GL screen, once for the whole run; a thread
 // count the player set wins.
@@ -64,6 +69,9 @@ struct Display {
     // The window lost what it showed (exposed, resized, shown again) since the last
     // real present: an unchanged frame must still be put on it.
     bool windowNeedsFrame = true;
+    // Presents still to show the whole frame after the window changed its size: the
+    // window system and the rasteriser see the new size a few frames apart.
+    int wholeFramesOwed = 0;
     void (*frameFlushHook)() = nullptr;
     // The window the game means to open (ExpectWindow); none yet while width is 0.
     int expectedWidth = 0, expectedHeight = 0;
@@ -86,6 +94,25 @@ struct Display {
     std::vector<uint32_t> convertedRow;  // for a surface of another pixel format
 };
 Display display;
+InputLatch input{kButtonInput + 1};
+
+// Every press and release, in order, as SDL takes it from the window system; none of
+// them reaches the queue.
+int LatchInput(void*, SDL_Event* event) {
+    switch (event->type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (!event->key.repeat) input.Change(event->key.keysym.scancode, event->type == SDL_KEYDOWN);
+            return 0;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event->button.button == SDL_BUTTON_LEFT) {
+                input.Change(kButtonInput, event->type == SDL_MOUSEBUTTONDOWN);
+            }
+            return 0;
+        default: return 1;
+    }
+}
 
 bool SoftwareOpen() { return !display.pixels.empty(); }
 
@@ -308,6 +335,11 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
     // SIGINT and SIGTERM (and SIGHUP through it) must arrive as a quit event so the game
     // shuts down in its own order.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+    // A press would grab the pointer for the window until SDL hears the release; a box
+    // that opens meanwhile, the game waiting on it, would never hear a click. The game
+    // reads a pointer outside the window from the desktop, and the window system gives
+    // a press's release to the window it began in anyway.
+    SDL_SetHintWithPriority(SDL_HINT_MOUSE_AUTO_CAPTURE, "0", SDL_HINT_OVERRIDE);
     if (!display.videoStarted) {
         if (!SdlShared::StartVideo(SDL_INIT_EVENTS)) {
             return false;
@@ -333,6 +365,10 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
         for (Uint32 type : kPolledEventTypes) {
             SDL_EventState(type, SDL_IGNORE);
         }
+        for (Uint32 type : kLatchedEventTypes) {
+            SDL_EventState(type, SDL_ENABLE);
+        }
+        SDL_SetEventFilter(LatchInput, nullptr);
         display.windowNeedsFrame = true;
         SDL_AddEventWatch(WatchWindowDamage, nullptr);
         display.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
@@ -364,6 +400,10 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
     for (Uint32 type : kPolledEventTypes) {
         SDL_EventState(type, SDL_IGNORE);
     }
+    for (Uint32 type : kLatchedEventTypes) {
+        SDL_EventState(type, SDL_ENABLE);
+    }
+    SDL_SetEventFilter(LatchInput, nullptr);
     display.windowNeedsFrame = true;
     SDL_AddEventWatch(WatchWindowDamage, nullptr);
 
@@ -380,6 +420,39 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
         FitDirectDrawing();
     }
     ChooseWindowCopy();
+    return true;
+}
+
+bool SetWindowed(bool windowed) {
+    if (!display.window) {
+        return false;
+    }
+    int width, height;
+    WindowSizeFor(display.frameWidth, display.frameHeight, windowed, width, height);
+    if (windowed) {
+        if (SDL_SetWindowFullscreen(display.window, 0) != 0) {
+            return false;
+        }
+        SDL_SetWindowBordered(display.window, SDL_TRUE);
+        SDL_SetWindowSize(display.window, width, height);
+        SDL_SetWindowPosition(display.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    } else {
+        // Sized and placed over the desktop first, as OpenWindow does, for a desktop
+        // without a window manager to honour the full-screen request.
+        SDL_SetWindowBordered(display.window, SDL_FALSE);
+        SDL_SetWindowPosition(display.window, 0, 0);
+        SDL_SetWindowSize(display.window, width, height);
+        if (SDL_SetWindowFullscreen(display.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            return false;
+        }
+    }
+    // The software rasteriser's back buffer keeps its old size until a swap, and a
+    // copy of part of it sized for the new window is an X error that ends the game:
+    // whole swaps from now on.
+    display.copySubBuffer = nullptr;
+    display.wholeFramesOwed = kWholeFramesAfterResize;
+    // A frame in memory goes whole onto the window's new surface.
+    display.windowNeedsFrame = true;
     return true;
 }
 
@@ -414,6 +487,7 @@ void CloseWindow() {
     for (Uint32 type : kPolledEventTypes) {
         SDL_EventState(type, SDL_ENABLE);
     }
+    SDL_SetEventFilter(nullptr, nullptr);
     if (display.window) {
         SDL_DelEventWatch(WatchWindowDamage, nullptr);
     }
@@ -435,6 +509,7 @@ bool SetSwapInterval(int interval) {
 }
 
 void Present(bool frameChanged, const FrameRegion* changed) {
+    input.NextFrame();
     SdlAudio::RestWhenQuiet();
     if (SoftwareOpen()) {
         if (!frameChanged && !display.windowNeedsFrame) {
@@ -454,6 +529,10 @@ void Present(bool frameChanged, const FrameRegion* changed) {
     }
     if (!display.context) {
         return;
+    }
+    if (display.wholeFramesOwed > 0) {
+        --display.wholeFramesOwed;
+        display.windowNeedsFrame = true;
     }
     // The window still shows this very frame: no copy, no swap.
     if (!frameChanged && !display.windowNeedsFrame && display.frame.framebuffer) {
@@ -545,7 +624,7 @@ int MouseY() {
 
 bool MouseButtonDown() {
     PumpInput();
-    return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
+    return input.Poll(kButtonInput);
 }
 
 bool MouseButtonDownOnDevice() {
@@ -555,16 +634,20 @@ bool MouseButtonDownOnDevice() {
 
 bool IsKeyHeld(int usbUsage) {
     PumpInput();
-    int count = 0;
-    const Uint8* state = SDL_GetKeyboardState(&count);
     // SDL's scancodes are the USB usage codes of the keyboard page.
-    return usbUsage > 0 && usbUsage < count && state[usbUsage] != 0;
+    return usbUsage > 0 && usbUsage < kButtonInput && input.Poll(usbUsage);
+}
+
+bool IsSeenKeyPressHeld(int usbUsage) {
+    PumpInput();
+    return usbUsage > 0 && usbUsage < kButtonInput && input.SeenPressHeld(usbUsage);
 }
 
 void ClearKeyboardState() {
     if (SDL_WasInit(SDL_INIT_EVENTS)) {
         SDL_ResetKeyboard();
     }
+    input.Forget(0, kButtonInput);
 }
 
 int StepCursorCounter(bool show) {
@@ -608,6 +691,12 @@ void SpinPause() {
 }
 
 void ShowModalMessageBox(const char* caption, const char* text) {
+    // The box is another program's window: whatever pointer grab this one holds would
+    // keep every click from it.
+    if (display.window) {
+        SDL_SetWindowGrab(display.window, SDL_FALSE);
+        SDL_CaptureMouse(SDL_FALSE);
+    }
     if (!SdlMessageBox::Show(caption ? caption : "", text ? text : "", display.window)) {
         std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");  // not seen on a desktop
     }

@@ -25,6 +25,7 @@ struct Dialog {
     int mousePressed = kNoControl;  // control the left button went down on
     bool mouseInside = false;       // the pointer is still on that control
     bool spaceHeld = false;         // Space is down on the focused control
+    int underPointer = kNoControl;  // the control the pointer is over
 
     explicit Dialog(StartupDialogRequest& r) : request(r) {
         if (request.controls.empty()) {
@@ -61,11 +62,13 @@ struct Dialog {
     int StateOf(int control) const {
         const DialogControl& c = request.controls[control];
         const bool focused = control == focus;
+        // Lit under the pointer as a native control is, unless a press elsewhere is on.
+        const bool lit = control == underPointer && (mousePressed == kNoControl || mousePressed == control);
         if (c.kind == DialogControl::Kind::CheckBox) {
-            return (c.checked ? 2 : 0) + (focused ? 1 : 0);
+            return lit ? (c.checked ? 5 : 4) : (c.checked ? 2 : 0) + (focused ? 1 : 0);
         }
         const bool pressed = (control == mousePressed && mouseInside) || (focused && spaceHeld);
-        return pressed ? 2 : focused ? 1 : 0;
+        return pressed ? 2 : lit ? 3 : focused ? 1 : 0;
     }
 
     void Draw() {
@@ -104,18 +107,23 @@ struct Dialog {
                     result = StartupDialogResult::Cancelled;
                     return true;
                 }
+                if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+                    underPointer = kNoControl;
+                }
                 return false;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button != SDL_BUTTON_LEFT) {
                     return false;
                 }
                 mousePressed = ControlAt(e.button.x, e.button.y);
+                underPointer = mousePressed;
                 mouseInside = mousePressed != kNoControl;
                 if (mousePressed != kNoControl) {
                     focus = mousePressed;
                 }
                 return false;
             case SDL_MOUSEMOTION:
+                underPointer = ControlAt(e.motion.x, e.motion.y);
                 if (mousePressed != kNoControl) {
                     mouseInside = ControlAt(e.motion.x, e.motion.y) == mousePressed;
                 }
@@ -125,6 +133,7 @@ struct Dialog {
                     return false;
                 }
                 const int pressed = mousePressed;
+                underPointer = ControlAt(e.button.x, e.button.y);
                 mousePressed = kNoControl;
                 mouseInside = false;
                 if (pressed != kNoControl && ControlAt(e.button.x, e.button.y) == pressed) {

@@ -5,6 +5,7 @@
 // (emscripten_sleep under ASYNCIFY), so the page stays alive around them.
 #include "kit/platform/Platform.h"
 #include "kit/platform/shared/FrameMapping.h"
+#include "kit/platform/shared/InputLatch.h"
 #include "kit/platform/web/WebPlatform.h"
 
 #include <emscripten.h>
@@ -33,12 +34,6 @@ struct Page {
     bool windowOpen = false;
     int frameWidth = 0, frameHeight = 0;
     double clientX = -1e9, clientY = -1e9;  // the pointer in the page's CSS pixels
-    bool buttonDown = false;
-    bool keys[kKeyCodes] = {};
-    // A press and its release can reach the page in one turn of a slow frame: such a key
-    // (or the button) still reads as down once, at the next poll.
-    bool buttonPressUnseen = false;
-    bool keyPressUnseen[kKeyCodes] = {};
     int touchId = -1;  // the finger that holds the button, -1 for none
     int cursorCounter = 0;
     double lastYieldMs = 0;
@@ -48,6 +43,10 @@ struct Page {
     bool canvasNeedsFrame = true;
 };
 Page page;
+// Keys by usage and, after them, the button. A press and its release can reach the
+// page in one turn of a slow frame: such a key still reads as down once, at the next poll.
+constexpr int kButtonInput = kKeyCodes;
+InputLatch input{kButtonInput + 1};
 
 bool SoftwareOpen() { return !page.pixels.empty(); }
 
@@ -90,8 +89,7 @@ bool BrowserKeepsKey(int usage) { return usage == 62 || usage == 68 || usage == 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
     int usage = UsageOfCode(event->code);
     if (usage <= 0 || usage >= kKeyCodes) return EM_FALSE;
-    page.keys[usage] = type == EMSCRIPTEN_EVENT_KEYDOWN;
-    if (type == EMSCRIPTEN_EVENT_KEYDOWN) page.keyPressUnseen[usage] = true;
+    input.Change(usage, type == EMSCRIPTEN_EVENT_KEYDOWN);
     return BrowserKeepsKey(usage) ? EM_FALSE : EM_TRUE;
 }
 
@@ -99,8 +97,8 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
     page.clientX = event->clientX;
     page.clientY = event->clientY;
     if (event->button == 0) {
-        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) page.buttonDown = page.buttonPressUnseen = true;
-        if (type == EMSCRIPTEN_EVENT_MOUSEUP) page.buttonDown = false;
+        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) input.Change(kButtonInput, true);
+        if (type == EMSCRIPTEN_EVENT_MOUSEUP) input.Change(kButtonInput, false);
     }
     return EM_FALSE;
 }
@@ -124,9 +122,9 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
         }
         page.clientX = touch.clientX;
         page.clientY = touch.clientY;
-        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) page.buttonDown = page.buttonPressUnseen = true;
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) input.Change(kButtonInput, true);
         if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
-            page.buttonDown = false;
+            input.Change(kButtonInput, false);
             page.touchId = -1;
         }
     }
@@ -134,23 +132,13 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
 }
 
 // Keys and the button held while the page lost the focus are never seen released.
-void ForgetKeys() {
-    std::memset(page.keys, 0, sizeof page.keys);
-    std::memset(page.keyPressUnseen, 0, sizeof page.keyPressUnseen);
-}
+void ForgetKeys() { input.Forget(0, kKeyCodes); }
 
 EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
     ForgetKeys();
-    page.buttonDown = page.buttonPressUnseen = false;
+    input.Forget(kButtonInput, kButtonInput + 1);
     page.touchId = -1;
     return EM_FALSE;
-}
-
-// The state a poll reads: down while held, and once more for a press released unseen.
-bool TakeHeld(bool held, bool& pressUnseen) {
-    bool down = held || pressUnseen;
-    pressUnseen = false;
-    return down;
 }
 
 EM_JS(int, PageIsVisible, (), { return document.visibilityState === 'visible' ? 1 : 0; });
@@ -288,6 +276,9 @@ void SetWindowScale(int) {}
 
 void ExpectWindow(int, int, bool) {}
 
+// The page's full screen is the browser's own (F11 is left to it).
+bool SetWindowed(bool) { return false; }
+
 void CloseWindow() {
     page.pixels = {};
 }
@@ -300,6 +291,7 @@ void* WindowHandle() { return page.windowOpen ? &page : nullptr; }
 bool SetSwapInterval(int) { return false; }
 
 void Present(bool frameChanged, const FrameRegion* changed) {
+    input.NextFrame();
     if (SoftwareOpen() && (frameChanged || page.canvasNeedsFrame)) {
         FrameRegion region{0, 0, page.frameWidth, page.frameHeight};
         if (changed && !page.canvasNeedsFrame) region = *changed;
@@ -353,18 +345,23 @@ int MouseY() {
 
 bool MouseButtonDown() {
     YieldIfBusy();
-    return TakeHeld(page.buttonDown, page.buttonPressUnseen);
+    return input.Poll(kButtonInput);
 }
 
 bool IsKeyHeld(int usbUsage) {
     YieldIfBusy();
     if (usbUsage <= 0 || usbUsage >= kKeyCodes) return false;
-    return TakeHeld(page.keys[usbUsage], page.keyPressUnseen[usbUsage]);
+    return input.Poll(usbUsage);
 }
 
 // The page's message is no window of its own: every release still reaches the canvas.
 // Read without taking the unseen press, which MouseButtonDown hands on.
-bool MouseButtonDownOnDevice() { return page.buttonDown || page.buttonPressUnseen; }
+bool MouseButtonDownOnDevice() { return input.DeviceHeld(kButtonInput) || input.Held(kButtonInput); }
+
+bool IsSeenKeyPressHeld(int usbUsage) {
+    YieldIfBusy();
+    return usbUsage > 0 && usbUsage < kKeyCodes && input.SeenPressHeld(usbUsage);
+}
 
 void ClearKeyboardState() { ForgetKeys(); }
 

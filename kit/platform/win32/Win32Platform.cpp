@@ -20,6 +20,7 @@
 #include "kit/platform/shared/BmpFile.h"
 #include "kit/platform/shared/FrameScaler.h"
 #include "kit/platform/shared/GlFrameTarget.h"
+#include "kit/platform/shared/InputLatch.h"
 #include "kit/platform/win32/Win32Resources.h"
 
 namespace {
@@ -61,6 +62,39 @@ struct Display {
     uint32_t* framePixels = nullptr;
 };
 Display display;
+// Virtual keys and, after them, the left button, as the game's polls see them.
+constexpr int kButtonInput = kVirtualKeyCount;
+InputLatch input{kButtonInput + 1};
+
+// A key message's virtual key, by side where the game asks by side.
+int SidedVirtualKey(WPARAM wParam, LPARAM lParam) {
+    const bool extended = (lParam & (1 << 24)) != 0;
+    switch (wParam) {
+        case VK_SHIFT: return int(MapVirtualKeyA(UINT((lParam >> 16) & 0xFF), MAPVK_VSC_TO_VK_EX));
+        case VK_CONTROL: return extended ? VK_RCONTROL : VK_LCONTROL;
+        case VK_MENU: return extended ? VK_RMENU : VK_LMENU;
+        default: return int(wParam);
+    }
+}
+
+// Every press and release the window hears goes to the latch, whichever loop
+// dispatched it.
+void LatchInputMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+        case WM_KEYUP:
+        case WM_SYSKEYUP: {
+            const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+            const int key = SidedVirtualKey(wParam, lParam);
+            if (key > 0 && key < kVirtualKeyCount && !(down && display.keyForgotten[key])) input.Change(key, down);
+            break;
+        }
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP: input.Change(kButtonInput, message == WM_LBUTTONDOWN); break;
+        default: break;
+    }
+}
 
 }  // namespace
 
@@ -165,6 +199,7 @@ bool BindOpenGl() {
 }
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LatchInputMessage(message, wParam, lParam);
     switch (message) {
         case WM_CLOSE:  // the window stays; the game shuts down in its own order
             display.closeRequested = true;
@@ -277,6 +312,53 @@ bool VirtualKeyDown(int virtualKey) {
     return down && !forgotten;
 }
 
+// The presses and releases waiting in the queue reach the window (and so the latch)
+// in their order now, not one message a frame.
+void TakeInputMessages() {
+    MSG message;
+    while (PeekMessageA(&message, display.window, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    while (PeekMessageA(&message, display.window, WM_LBUTTONDOWN, WM_LBUTTONUP, PM_REMOVE)) {
+        DispatchMessageA(&message);
+    }
+}
+
+// The latch's view of a key or the button after the messages so far; what reached
+// another window meanwhile (a box's, or one in front) comes from the device's state.
+bool PollInput(int latchInput, int virtualKey, bool seenPressOnly) {
+    if (display.window) TakeInputMessages();
+    input.Change(latchInput, VirtualKeyDown(virtualKey));
+    return seenPressOnly ? input.SeenPressHeld(latchInput) : input.Poll(latchInput);
+}
+
+int ButtonVirtualKey() { return GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON; }
+
+// The style and outer rectangle of the game's window: full screen is a borderless
+// window over the whole desktop, which keeps its own resolution (the frame is scaled
+// onto it); a window is a whole multiple of the frame, centred.
+void PlaceWindow(int width, int height, bool windowed, DWORD& style, RECT& outer) {
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    if (windowed) {
+        style = WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+        int scale = display.windowScale;
+        if (scale <= 0) {
+            RECT workArea{0, 0, screenWidth, screenHeight};
+            SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
+            scale = GlFrameTarget::ChooseWindowScale(width, height, workArea.right - workArea.left,
+                                                     workArea.bottom - workArea.top);
+        }
+        SetRect(&outer, 0, 0, width * scale, height * scale);
+        AdjustWindowRect(&outer, style, FALSE);
+    } else {
+        style = WS_POPUP | WS_VISIBLE;
+        SetRect(&outer, 0, 0, screenWidth, screenHeight);
+    }
+    OffsetRect(&outer, (screenWidth - (outer.right - outer.left)) / 2 - outer.left,
+               (screenHeight - (outer.bottom - outer.top)) / 2 - outer.top);
+}
+
 // USB HID usage codes of the keyboard page to Windows virtual keys, for the keys the
 // kit names. Zero: no key.
 int VirtualKeyOfUsage(int usage) {
@@ -364,30 +446,11 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
     windowClass.lpszClassName = title;
     if (!RegisterClassA(&windowClass)) return false;
 
-    // Full screen is a borderless window over the whole desktop, which keeps its own
-    // resolution: the frame is scaled onto it.
-    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
     DWORD style;
     RECT outer{};
-    if (windowed) {
-        style = WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-        int scale = display.windowScale;
-        if (scale <= 0) {
-            RECT workArea{0, 0, screenWidth, screenHeight};
-            SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
-            scale = GlFrameTarget::ChooseWindowScale(width, height, workArea.right - workArea.left,
-                                                     workArea.bottom - workArea.top);
-        }
-        SetRect(&outer, 0, 0, width * scale, height * scale);
-        AdjustWindowRect(&outer, style, FALSE);
-    } else {
-        style = WS_POPUP | WS_VISIBLE;
-        SetRect(&outer, 0, 0, screenWidth, screenHeight);
-    }
-    const int outerWidth = outer.right - outer.left, outerHeight = outer.bottom - outer.top;
-    display.window =
-        CreateWindowExA(0, title, title, style, (screenWidth - outerWidth) / 2, (screenHeight - outerHeight) / 2,
-                        outerWidth, outerHeight, nullptr, nullptr, module, nullptr);
+    PlaceWindow(width, height, windowed, style, outer);
+    display.window = CreateWindowExA(0, title, title, style, outer.left, outer.top, outer.right - outer.left,
+                                     outer.bottom - outer.top, nullptr, nullptr, module, nullptr);
     if (!display.window) return false;
     display.frameWidth = width;
     display.frameHeight = height;
@@ -417,6 +480,21 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
 void SetWindowScale(int scale) { display.windowScale = scale < 0 ? 0 : scale; }
 
 void ExpectWindow(int, int, bool) {}
+
+bool SetWindowed(bool windowed) {
+    if (!display.window) return false;
+    DWORD style;
+    RECT outer{};
+    PlaceWindow(display.frameWidth, display.frameHeight, windowed, style, outer);
+    SetWindowLongPtrA(display.window, GWL_STYLE, LONG_PTR(style));
+    // The style takes effect with the frame change; the drawing follows the new client size.
+    if (!SetWindowPos(display.window, HWND_TOP, outer.left, outer.top, outer.right - outer.left,
+                      outer.bottom - outer.top, SWP_FRAMECHANGED | SWP_SHOWWINDOW))
+        return false;
+    if (!SoftwareOpen() && !display.frame.framebuffer) FitDirectDrawing();
+    display.windowNeedsFrame = true;
+    return true;
+}
 
 void CloseWindow() {
     if (display.frameSection) {
@@ -450,6 +528,7 @@ bool SetSwapInterval(int interval) { return display.swapInterval && display.swap
 // Under OpenGL the whole frame is copied every time; the frame in memory puts only
 // the changed region on the window.
 void Present(bool frameChanged, const FrameRegion* changed) {
+    input.NextFrame();
     if (SoftwareOpen()) {
         if (!frameChanged && !display.windowNeedsFrame) return;
         const bool whole = display.windowNeedsFrame || !changed;
@@ -558,21 +637,29 @@ int MouseY() {
     return y;
 }
 
-bool MouseButtonDown() { return VirtualKeyDown(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON); }
+bool MouseButtonDown() { return PollInput(kButtonInput, ButtonVirtualKey(), false); }
 
-// The asynchronous state above is the device's already.
-bool MouseButtonDownOnDevice() { return MouseButtonDown(); }
+bool MouseButtonDownOnDevice() { return VirtualKeyDown(ButtonVirtualKey()); }
 
-bool IsKeyHeld(int usbUsage) {
-    const int virtualKey = VirtualKeyOfUsage(usbUsage);
+namespace {
+bool PollKey(int usbUsage, bool seenPressOnly) {
+    int virtualKey = VirtualKeyOfUsage(usbUsage);
     if (virtualKey == 0) return false;
-    return VirtualKeyDown(IsSidedKey(virtualKey) ? virtualKey : LayoutVirtualKey(virtualKey));
+    virtualKey = IsSidedKey(virtualKey) ? virtualKey : LayoutVirtualKey(virtualKey);
+    if (virtualKey <= 0 || virtualKey >= kVirtualKeyCount) return false;
+    return PollInput(virtualKey, virtualKey, seenPressOnly);
 }
+}  // namespace
+
+bool IsKeyHeld(int usbUsage) { return PollKey(usbUsage, false); }
+
+bool IsSeenKeyPressHeld(int usbUsage) { return PollKey(usbUsage, true); }
 
 void ClearKeyboardState() {
     BYTE cleared[kVirtualKeyCount] = {};
     SetKeyboardState(cleared);
     for (int key = 1; key < kVirtualKeyCount; ++key) display.keyForgotten[key] = (GetAsyncKeyState(key) & 0x8000) != 0;
+    input.Forget(0, kVirtualKeyCount);
     display.keyboardLayout = GetKeyboardLayout(0);
 }
 
@@ -610,6 +697,8 @@ void SleepUntilCounter(uint64_t counter) {
 void SpinPause() { YieldProcessor(); }
 
 void ShowModalMessageBox(const char* caption, const char* text) {
+    // A box opened by a press must not leave the mouse captured by the game's window.
+    ReleaseCapture();
     MessageBoxA(display.window, text ? text : "", caption ? caption : "", MB_OK);
 }
 

@@ -4,6 +4,7 @@
 #include "kit/platform/Platform.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include "kit/platform/shared/BmpFile.h"
 #include "kit/platform/win32/Win32Resources.h"
@@ -63,6 +64,7 @@ struct Dialog {
     Picture face, parts;
     bool partsLoaded = false;
     HICON icon = nullptr;
+    int underPointer = -1;  // the control the pointer is over, as an index
     explicit Dialog(StartupDialogRequest& r) : request(r) {}
 };
 
@@ -71,9 +73,30 @@ int ControlIndexOf(const Dialog& dialog, int id) {
     return index >= 0 && index < int(dialog.request.controls.size()) ? index : -1;
 }
 
+// A button tells the dialog when the pointer comes onto it and leaves, so the one
+// under the pointer lights up as a native button does.
+LRESULT CALLBACK ControlProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+    auto* dialog = reinterpret_cast<Dialog*>(data);
+    const int index = ControlIndexOf(*dialog, GetDlgCtrlID(button));
+    if (message == WM_MOUSEMOVE && dialog->underPointer != index) {
+        const int before = dialog->underPointer;
+        dialog->underPointer = index;
+        TRACKMOUSEEVENT leave = {sizeof leave, TME_LEAVE, button, 0};
+        TrackMouseEvent(&leave);
+        InvalidateRect(button, nullptr, FALSE);
+        if (before >= 0) InvalidateRect(GetDlgItem(GetParent(button), kFirstControlId + before), nullptr, FALSE);
+    } else if (message == WM_MOUSELEAVE && dialog->underPointer == index) {
+        dialog->underPointer = -1;
+        InvalidateRect(button, nullptr, FALSE);
+    } else if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(button, ControlProcedure, 0);
+    }
+    return DefSubclassProc(button, message, wParam, lParam);
+}
+
 // The dialog's client area gets the face's size, centred on the screen, and every
 // control a button of its own on its rectangle of the face.
-void PlaceDialog(HWND window, const Dialog& dialog) {
+void PlaceDialog(HWND window, Dialog& dialog) {
     RECT outer = {0, 0, dialog.request.width, dialog.request.height};
     AdjustWindowRectEx(&outer, DWORD(GetWindowLongPtrA(window, GWL_STYLE)), FALSE,
                        DWORD(GetWindowLongPtrA(window, GWL_EXSTYLE)));
@@ -85,9 +108,10 @@ void PlaceDialog(HWND window, const Dialog& dialog) {
     const HINSTANCE module = GetModuleHandleA(nullptr);
     for (size_t i = 0; i < dialog.request.controls.size(); ++i) {
         const DialogControl& c = dialog.request.controls[i];
-        CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, c.x1, c.y1, c.x2 - c.x1,
-                        c.y2 - c.y1, window, reinterpret_cast<HMENU>(INT_PTR(kFirstControlId + int(i))), module,
-                        nullptr);
+        const HWND button = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, c.x1,
+                                            c.y1, c.x2 - c.x1, c.y2 - c.y1, window,
+                                            reinterpret_cast<HMENU>(INT_PTR(kFirstControlId + int(i))), module, nullptr);
+        if (button) SetWindowSubclass(button, ControlProcedure, 0, reinterpret_cast<DWORD_PTR>(&dialog));
     }
 }
 
@@ -103,11 +127,12 @@ void DrawControl(const Dialog& dialog, const DRAWITEMSTRUCT& item) {
         if (focused) FrameRect(item.hDC, &to, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         return;
     }
+    const bool lit = index == dialog.underPointer;
     int state;
     if (c.kind == DialogControl::Kind::CheckBox)
-        state = (c.checked ? 2 : 0) + (focused ? 1 : 0);
+        state = lit ? (c.checked ? 5 : 4) : (c.checked ? 2 : 0) + (focused ? 1 : 0);
     else
-        state = (item.itemState & ODS_SELECTED) ? 2 : focused ? 1 : 0;
+        state = (item.itemState & ODS_SELECTED) ? 2 : lit ? 3 : focused ? 1 : 0;
     BitBlt(item.hDC, to.left, to.top, to.right - to.left, to.bottom - to.top, dialog.parts.dc, c.partX,
            c.partY + state * dialog.request.partStateStepY, SRCCOPY);
 }

@@ -2,7 +2,7 @@
 # A whole one-minute game of the real program on an X display, played by a
 # scripted player with xdotool: it reads the board off the screen and makes
 # moves, buys a hint, pauses, lets the clock run out, types its name in the
-# game-over overlay and finds it on the high-score page and in data/s60.
+# game-over overlay at 12 ms a key and finds it on the high-score page and in data/s60.
 # PROGRAM is the game built with its countdown clock RATE times as fast (the
 # frames keep their real pace), so the game's minute lasts 60 / RATE seconds.
 # Usage: one-minute-game.sh BIN_FOLDER PROGRAM RATE FIND_MOVE [SCREENSHOT_FOLDER]
@@ -96,7 +96,8 @@ done
 name_field_shown || fail "no name entry on screen after the game's end"
 sleep 0.3
 shot 05-over
-for letter in z e d; do key "$letter"; done
+# Typed at 12 ms a key, faster than the frames come: every key must still arrive.
+xdotool type --delay 12 "Dora Tester"
 sleep 0.3
 shot 06-name
 key Return
@@ -122,5 +123,6 @@ echo "moves made: $moves"
 table="$work/program/data/s60"
 [ "$(stat -c %s "$table")" -eq 324 ] || fail "s60 is not 324 bytes"
 # Hard is entries 6..8: bytes 216..323.
-tail -c 108 "$table" | grep -aq 'zed' || fail "the typed name is not among the hard places"
+tail -c 108 "$table" | grep -aq 'dora tester' ||
+  fail "the typed name is not among the hard places: $(tail -c 108 "$table" | tr -c '[:print:]' ' ')"
 echo "one-minute game passed"
