@@ -305,6 +305,24 @@ bool DrawnAlone(int windowWidth, int windowHeight, int width, int height) {
            static_cast<int64_t>(width) * height * kMostWindowPixelsPerFramePixelDrawnAlone;
 }
 
+// What every new window needs, however it draws: the frame's size, its icon, the
+// input latched and polled as the game reads it, and its damage watched.
+void TakeNewWindow(int width, int height, const char* iconPath) {
+    display.frameWidth = width;
+    display.frameHeight = height;
+    display.cursorCounter = 0;
+    SetWindowIcon(iconPath);
+    for (Uint32 type : kPolledEventTypes) {
+        SDL_EventState(type, SDL_IGNORE);
+    }
+    for (Uint32 type : kLatchedEventTypes) {
+        SDL_EventState(type, SDL_ENABLE);
+    }
+    SDL_SetEventFilter(LatchInput, nullptr);
+    display.windowNeedsFrame = true;
+    SDL_AddEventWatch(WatchWindowDamage, nullptr);
+}
+
 }  // namespace
 
 namespace SdlShared {
@@ -358,19 +376,7 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
         if (!display.window || width <= 0 || height <= 0) {
             return false;
         }
-        display.frameWidth = width;
-        display.frameHeight = height;
-        display.cursorCounter = 0;
-        SetWindowIcon(iconPath);
-        for (Uint32 type : kPolledEventTypes) {
-            SDL_EventState(type, SDL_IGNORE);
-        }
-        for (Uint32 type : kLatchedEventTypes) {
-            SDL_EventState(type, SDL_ENABLE);
-        }
-        SDL_SetEventFilter(LatchInput, nullptr);
-        display.windowNeedsFrame = true;
-        SDL_AddEventWatch(WatchWindowDamage, nullptr);
+        TakeNewWindow(width, height, iconPath);
         display.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
         glContextReady = true;
         return true;
@@ -393,19 +399,7 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
     if (!display.window) {
         return false;
     }
-    display.frameWidth = width;
-    display.frameHeight = height;
-    display.cursorCounter = 0;
-    SetWindowIcon(iconPath);
-    for (Uint32 type : kPolledEventTypes) {
-        SDL_EventState(type, SDL_IGNORE);
-    }
-    for (Uint32 type : kLatchedEventTypes) {
-        SDL_EventState(type, SDL_ENABLE);
-    }
-    SDL_SetEventFilter(LatchInput, nullptr);
-    display.windowNeedsFrame = true;
-    SDL_AddEventWatch(WatchWindowDamage, nullptr);
+    TakeNewWindow(width, height, iconPath);
 
     display.context = SDL_GL_CreateContext(display.window);
     display.askedSwapInterval = kNoSwapInterval;
