@@ -112,6 +112,22 @@ TEST(Win32Platform, PathsBesideTheProgramUseBackslashes) {
     EXPECT_EQ(std::string(KSystem::MakePath("/data/s60")), folder + "\\data\\s60");
 }
 
+// The frame pacing's wait, whichever timer the system offers: never short of the
+// counter it was given, a counter already passed included.
+TEST(Win32Platform, SleepUntilCounterNeverEndsEarly) {
+    const uint64_t frequency = Platform::PerformanceFrequency();
+    ASSERT_NE(frequency, 0u);
+    const int64_t waitsUs[] = {-1000, 0, 1, 15, 300, 999, 1000, 5000, 14000};
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        for (int64_t waitUs : waitsUs) {
+            const int64_t ticks = waitUs * int64_t(frequency) / 1000000;
+            const uint64_t target = uint64_t(int64_t(Platform::PerformanceCounter()) + ticks);
+            Platform::SleepUntilCounter(target);
+            EXPECT_GE(Platform::PerformanceCounter(), target) << waitUs << " us";
+        }
+    }
+}
+
 // Windows' rename refuses to replace a file: a second save must still replace the
 // first, byte for byte (no text-mode line ends), and leave no temporary file.
 TEST(Win32Platform, SavesReplaceTheOldFileByteForByte) {

@@ -1,7 +1,8 @@
 // The game's platform in a browser page: the canvas and its WebGL context, input
 // from the page's events, clocks, links in new tabs and BMP decoding. The game's
-// loops block; every present and every busy wait hands the browser a turn
-// (emscripten_sleep under ASYNCIFY), so the page stays alive around them.
+// loops block; the pacing wait after each present and every busy wait hand the
+// browser a turn (emscripten_sleep under ASYNCIFY), so the page stays alive around
+// them. Each turn is a trip through the whole page, so an idle frame takes one.
 #include "kit/platform/Platform.h"
 #include "kit/platform/web/WebPlatform.h"
 
@@ -23,7 +24,14 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 // A loop that polls input without presenting still gives the page a turn this often.
 constexpr double kBusyYieldMs = 8.0;
-constexpr unsigned kInactiveWaitSliceMs = 100;
+// A presented frame is shown at the page's next turn, which the pacing wait right
+// after the present gives; a loop that goes on without that wait gives it once this
+// much has passed since the last turn (more than a whole paced frame).
+constexpr double kOwedTurnMs = 16.0;
+// The page's timers count whole milliseconds and fire up to about 0.4 ms late (and,
+// once timers have nested, none ends sooner than 4 ms): a wait asks its timer for
+// this much less, rounded up, and polls what is left when it fires early.
+constexpr uint64_t kTimerLeadUs = 500;
 constexpr int kKeyCodes = 256;
 
 struct Page {
@@ -39,6 +47,8 @@ struct Page {
     bool keyPressUnseen[kKeyCodes] = {};
     int cursorCounter = 0;
     double lastYieldMs = 0;
+    bool turnOwed = false;  // a frame was presented since the page's last turn
+    uint32_t presents = 0;
     void (*frameFlushHook)() = nullptr;
 };
 Page page;
@@ -123,6 +133,19 @@ bool TakeHeld(bool held, bool& pressUnseen) {
 
 EM_JS(int, PageIsVisible, (), { return document.visibilityState === 'visible' ? 1 : 0; });
 
+// Resumes once the page is shown again: a hidden tab costs no turns at all.
+EM_ASYNC_JS(void, WaitUntilVisible, (), {
+    await new Promise(function (shown) {
+        var look = function () {
+            if (document.visibilityState !== 'visible') return;
+            document.removeEventListener('visibilitychange', look);
+            shown();
+        };
+        document.addEventListener('visibilitychange', look);
+        look();
+    });
+});
+
 // The canvas's rectangle on the page, in CSS pixels.
 EM_JS(void, CanvasRect, (double* rect), {
     var box = Module['canvas'].getBoundingClientRect();
@@ -166,13 +189,18 @@ EM_JS(void, StartGlEmulation, (), {
     Browser.moduleContextCreatedCallbacks.forEach(function (callback) { callback(); });
 });
 
+void TookTurn() {
+    page.lastYieldMs = emscripten_get_now();
+    page.turnOwed = false;
+}
+
 void YieldToBrowser() {
     emscripten_sleep(0);
-    page.lastYieldMs = emscripten_get_now();
+    TookTurn();
 }
 
 void YieldIfBusy() {
-    if (emscripten_get_now() - page.lastYieldMs >= kBusyYieldMs) YieldToBrowser();
+    if (emscripten_get_now() - page.lastYieldMs >= (page.turnOwed ? kOwedTurnMs : kBusyYieldMs)) YieldToBrowser();
 }
 
 int FloorDiv(double a, double b) { return static_cast<int>(std::floor(a / b)); }
@@ -259,9 +287,15 @@ void* WindowHandle() { return page.windowOpen ? &page : nullptr; }
 // The browser paces its own compositing; there is nothing to ask for.
 bool SetSwapInterval(int) { return false; }
 
+// The canvas shows what was drawn once the page has its turn, which the pacing wait
+// that follows gives. A frame whose predecessor never had one gives it now.
 void Present(bool, const FrameRegion*) {
-    // The canvas shows what was drawn once the page has its turn.
-    YieldToBrowser();
+    ++page.presents;
+    if (page.turnOwed) {
+        YieldToBrowser();
+    } else {
+        page.turnOwed = true;
+    }
 }
 
 unsigned FrameReadBuffer() {
@@ -282,8 +316,8 @@ PumpResult PumpOneEvent() {
 bool HasFocus() { return page.windowOpen && PageIsVisible(); }
 
 bool WaitUntilActive() {
-    while (page.windowOpen && !PageIsVisible()) emscripten_sleep(kInactiveWaitSliceMs);
-    page.lastYieldMs = emscripten_get_now();
+    if (page.windowOpen && !PageIsVisible()) WaitUntilVisible();
+    TookTurn();
     return false;
 }
 
@@ -329,19 +363,18 @@ uint64_t PerformanceFrequency() { return 1000000; }
 
 void SleepMilliseconds(uint32_t milliseconds) {
     emscripten_sleep(milliseconds);
-    page.lastYieldMs = emscripten_get_now();
+    TookTurn();
 }
 
-// The page's timers count whole milliseconds: the last part of a wait yields to the
-// browser in turns.
+// One timer for the whole wait, so an idle frame wakes the page once; the timer is
+// asked to end a little early, since a late one would cost the frame a millisecond.
 void SleepUntilCounter(uint64_t counter) {
-    for (uint64_t now = PerformanceCounter(); now < counter; now = PerformanceCounter()) {
-        const uint64_t remainingMs = (counter - now) / 1000;
-        if (remainingMs > 0) {
-            SleepMilliseconds(static_cast<uint32_t>(remainingMs));
-        } else {
-            YieldIfBusy();
-        }
+    const uint64_t now = PerformanceCounter();
+    if (now >= counter) return;
+    if (counter - now > kTimerLeadUs) {
+        SleepMilliseconds(static_cast<uint32_t>((counter - now - kTimerLeadUs + 999) / 1000));
+    }
+    while (PerformanceCounter() < counter) {
     }
 }
 
@@ -430,6 +463,9 @@ void OnPageHide(void (*saveAll)()) {
 }
 
 }  // namespace WebPlatform
+
+// How many frames have been presented, for whoever watches the page's pace.
+extern "C" EMSCRIPTEN_KEEPALIVE uint32_t ZirpPresentCount() { return page.presents; }
 
 // Called by the page's pagehide listener.
 extern "C" EMSCRIPTEN_KEEPALIVE void ZirpPageHidden() {
