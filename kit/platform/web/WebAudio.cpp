@@ -16,7 +16,17 @@ namespace {
 
 constexpr int kMaxKitVolume = 100;
 
+// The context at the frequency asked for: the one made early when it has that rate.
 EM_JS(int, WebAudioOpen, (int frequency), {
+    var early = Module['zirpAudio'];
+    if (early && early.frequency === frequency) return 1;
+    if (early) {
+        document.removeEventListener('mousedown', early.resume, true);
+        document.removeEventListener('keydown', early.resume, true);
+        clearTimeout(early.rest);
+        early.context.close();
+        Module['zirpAudio'] = null;
+    }
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
     try {
@@ -28,7 +38,7 @@ EM_JS(int, WebAudioOpen, (int frequency), {
             return 0;
         }
     }
-    var audio = {context: context, samples: {}, playing: 0, rest: 0};
+    var audio = {context: context, frequency: frequency, samples: {}, playing: 0, rest: 0};
     // Resuming within the player's first click or key is what lets the page sound at
     // all; a context with nothing to play goes back to rest.
     audio.resume = function () {
@@ -134,6 +144,12 @@ EM_JS(void, WebAudioSetVolume, (int id, double gain), {
     var sample = audio && audio.samples[id];
     if (sample) sample.gain.gain.value = gain;
 });
+
+// Making the page's audio context holds the page up for most of a tenth of a second:
+// it is made as the program starts, before the start-up form, at the rate the kit
+// opens its output at, and AudioOpen takes it.
+constexpr int kEarlyFrequency = 44100;
+[[maybe_unused]] const bool contextMadeEarly = WebAudioOpen(kEarlyFrequency) != 0;
 
 struct Output {
     bool open = false;

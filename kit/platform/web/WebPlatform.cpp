@@ -194,8 +194,20 @@ void TookTurn() {
     page.turnOwed = false;
 }
 
+// A turn that ends as soon as the page has handled what waits: a posted message, not a
+// timer, which once nested waits at least 4 ms and which the browser holds back after
+// the player's input while the page looks busy.
+EM_ASYNC_JS(void, TakeTurnAtOnce, (), {
+    await new Promise(function (resume) {
+        var channel = Module['zirpTurns'];
+        if (!channel) channel = Module['zirpTurns'] = new MessageChannel();
+        channel.port1.onmessage = function () { resume(); };
+        channel.port2.postMessage(0);
+    });
+});
+
 void YieldToBrowser() {
-    emscripten_sleep(0);
+    TakeTurnAtOnce();
     TookTurn();
 }
 

@@ -407,18 +407,37 @@ bool WaitUntilActive() {
 }
 
 namespace {
+// Under Wine every reading of the pointer is a trip to the Wine server, with a look at
+// the registry: the polls of one frame, within a millisecond, share one reading.
+constexpr uint64_t kPointerReadingReuseUs = 1000;
+struct PointerReading {
+    HWND window = nullptr;
+    uint64_t counter = 0;
+    int x = -1, y = -1;
+};
+PointerReading lastPointer;
+
 // The pointer in frame coordinates, also when it is outside the window.
 void PointerInFrame(int& x, int& y) {
+    const uint64_t now = PerformanceCounter(), frequency = PerformanceFrequency();
+    if (lastPointer.window && lastPointer.window == display.window && frequency != 0 && now >= lastPointer.counter &&
+        (now - lastPointer.counter) * 1000000 / frequency < kPointerReadingReuseUs) {
+        x = lastPointer.x;
+        y = lastPointer.y;
+        return;
+    }
     POINT point{};
     int width = 0, height = 0;
     if (!display.window || !GetCursorPos(&point) || !ScreenToClient(display.window, &point) ||
         !ClientSize(width, height)) {
         x = y = -1;
+        lastPointer.window = nullptr;
         return;
     }
     x = point.x;
     y = point.y;
     GlFrameTarget::WindowToFrame(display.frameWidth, display.frameHeight, width, height, x, y);
+    lastPointer = {display.window, now, x, y};
 }
 }  // namespace
 
