@@ -30,7 +30,7 @@ document.querySelector('#startup [name=ok]').addEventListener('click', function 
 }, true);
 var pixel = new Uint8Array(4), seen = -1;
 (function look() {
-  var gl = Module['ctx'], presents = Module._ZirpPresentCount();
+  var gl = Module['ctx'], presents = Module._ZirpPresentCount ? Module._ZirpPresentCount() : seen + 1;
   if (window.zirpOkAt !== null && gl && presents !== seen) {
     seen = presents;
     gl.readPixels(450, gl.drawingBufferHeight - 1 - 150, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);

@@ -94,6 +94,16 @@ TEST(Win32Platform, WindowDrawsReadsBackPresentsAndCloses) {
     EXPECT_FALSE(Platform::IsKeyHeld(0));
     EXPECT_FALSE(Platform::IsKeyHeld(500));
 
+    // A minimised window is not in front for the game, though the system may still
+    // call it the foreground window (Wine does); restored, it is again.
+    SetForegroundWindow(window);
+    EXPECT_TRUE(Eventually([] { return Platform::HasFocus(); }));
+    ShowWindow(window, SW_MINIMIZE);
+    EXPECT_TRUE(Eventually([] { return !Platform::HasFocus(); }));
+    ShowWindow(window, SW_RESTORE);
+    SetForegroundWindow(window);
+    EXPECT_TRUE(Eventually([] { return Platform::HasFocus(); }));
+
     // The close box asks to quit; the window stays until the game lets it go.
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_TRUE(Eventually([] { return Platform::PumpOneEvent() == Platform::PumpResult::Quit; }));
