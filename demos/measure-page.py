@@ -2,7 +2,8 @@
 """Measures the page in headless Chromium (not a test): load to the start-up form,
 Ok to the first menu frame, and the CPU use of all of Chromium's processes while
 idle on the menu, in a game left alone (seconds 3 to 13 and 16 to 26 after the play
-button) and paused, the same phases as bench/desktop/compare.sh. Prints each run and
+button), paused, and hidden behind another tab (the tab's counterpart of a minimised
+window), the phases of bench/desktop/compare.sh. Prints each run and
 the medians; with --record, one run as "figure value" lines for compare.sh.
 
 Usage: demos/measure-page.py PAGE_FOLDER [RUNS]
@@ -117,6 +118,12 @@ def measure(url):
         browser.key("p")
         time.sleep(1)
         figures["paused_cpu"] = cpu_percent(browser, 10)
+        game = browser.command("GET", "/window")
+        blank = browser.command("POST", "/window/new", {"type": "tab"})
+        browser.command("POST", "/window", {"handle": blank["handle"]})
+        time.sleep(1)
+        figures["minimised_cpu"] = cpu_percent(browser, 10)
+        browser.command("POST", "/window", {"handle": game})
     finally:
         browser.close()
     return figures

@@ -236,11 +236,23 @@ measure_zirp() {
 
   click "$window" 487 390  # play
   game_left_alone "$(now)" p
+  # Minimised, paused: the game should rest. Wine draws the window's frame itself, so
+  # its system menu minimises it.
+  if [ ${#runner[@]} -gt 0 ]; then
+    xdotool key alt+space sleep 0.5 key n
+  else
+    xdotool windowminimize "$window"
+  fi
+  sleep 1
+  shot minimised
+  sample minimised 10
   # busy.py reads the board where the Linux window has it.
   if [ ${#runner[@]} -gt 0 ]; then
     stop_program
     return
   fi
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowmap --sync "$window"
+  sleep 1
 
   # A busy board: a relaxed game played by bench/desktop/busy.py.
   key p

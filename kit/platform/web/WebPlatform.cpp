@@ -48,6 +48,10 @@ struct Page {
     int cursorCounter = 0;
     double lastYieldMs = 0;
     bool turnOwed = false;  // a frame was presented since the page's last turn
+    // The canvas's rectangle as read since the last turn: the page lays itself out
+    // only in its turns, and asking it costs a look at the whole layout.
+    double canvasRect[4] = {};
+    bool canvasRectRead = false;
     uint32_t presents = 0;
     void (*frameFlushHook)() = nullptr;
 };
@@ -192,6 +196,7 @@ EM_JS(void, StartGlEmulation, (), {
 void TookTurn() {
     page.lastYieldMs = emscripten_get_now();
     page.turnOwed = false;
+    page.canvasRectRead = false;
 }
 
 // A turn that ends as soon as the page has handled what waits: a posted message, not a
@@ -219,8 +224,11 @@ int FloorDiv(double a, double b) { return static_cast<int>(std::floor(a / b)); }
 
 void PointerInFrame(int& x, int& y) {
     YieldIfBusy();
-    double rect[4];
-    CanvasRect(rect);
+    if (!page.canvasRectRead) {
+        CanvasRect(page.canvasRect);
+        page.canvasRectRead = true;
+    }
+    const double* rect = page.canvasRect;
     if (rect[2] <= 0 || rect[3] <= 0 || page.frameWidth <= 0) {
         x = y = -1;
         return;
@@ -252,6 +260,7 @@ bool OpenWindow(int width, int height, bool windowed, const char*, const char*, 
     glContextReady = false;
     if (page.windowOpen) return false;
     emscripten_set_canvas_element_size(kCanvas, width, height);
+    page.canvasRectRead = false;
     page.frameWidth = width;
     page.frameHeight = height;
     page.windowOpen = true;

@@ -1,7 +1,9 @@
 // The game's sound output on Windows: the loaded samples mixed in software into a
-// few waveOut buffers that a thread of ours keeps queued. One playback per sample,
-// so playing a sample again restarts it; a device that cannot be opened leaves the
-// game silent.
+// few waveOut buffers that a thread of ours keeps queued while anything plays. One
+// playback per sample, so playing a sample again restarts it; a device that cannot
+// be opened leaves the game silent. With nothing to play the output rests, paused,
+// and the thread sleeps until the next play: mixing silence would keep the thread,
+// the device (and under Wine its server) waking forty times a second.
 #include "kit/platform/Platform.h"
 
 #include <windows.h>
@@ -36,6 +38,7 @@ struct Mixer {
     int frequency = 0;
     HWAVEOUT device = nullptr;
     HANDLE bufferDone = nullptr;  // set by the device each time a buffer has played
+    HANDLE wake = nullptr;        // set by a play (and by closing) for a resting feeder
     WAVEHDR headers[kBufferCount] = {};
     std::vector<int16_t> buffers[kBufferCount];
     std::thread feeder;
@@ -75,20 +78,41 @@ void MixInto(std::vector<int16_t>& buffer) {
     for (size_t i = 0; i < buffer.size(); ++i) buffer[i] = int16_t(std::clamp(sum[i], -32768, 32767));
 }
 
-void Queue(int index) {
+bool AnyPlaying() {
+    return std::any_of(mixer.samples.begin(), mixer.samples.end(),
+                       [](const std::unique_ptr<LoadedSample>& sample) { return sample && sample->playing; });
+}
+
+// Mixes buffer index and queues it; false, queuing nothing, when nothing plays.
+bool QueueIfPlaying(int index) {
     {
         std::lock_guard<std::mutex> guard(mixer.lock);
+        if (!AnyPlaying()) return false;
         MixInto(mixer.buffers[index]);
     }
     waveOutWrite(mixer.device, &mixer.headers[index], sizeof(WAVEHDR));
+    return true;
 }
 
 void Feed() {
-    for (int i = 0; i < kBufferCount; ++i) Queue(i);
+    bool queued[kBufferCount] = {};
+    bool paused = false;
+    const HANDLE events[] = {mixer.bufferDone, mixer.wake};
     while (!mixer.stopping) {
-        WaitForSingleObject(mixer.bufferDone, kWakeSliceMs);
-        for (int i = 0; i < kBufferCount && !mixer.stopping; ++i)
-            if (mixer.headers[i].dwFlags & WHDR_DONE) Queue(i);
+        bool anyQueued = false;
+        for (int i = 0; i < kBufferCount; ++i) {
+            if (queued[i] && (mixer.headers[i].dwFlags & WHDR_DONE)) queued[i] = false;
+            if (!queued[i]) queued[i] = QueueIfPlaying(i);
+            anyQueued = anyQueued || queued[i];
+        }
+        if (anyQueued && paused) {
+            waveOutRestart(mixer.device);
+            paused = false;
+        } else if (!anyQueued && !paused) {
+            waveOutPause(mixer.device);
+            paused = true;
+        }
+        WaitForMultipleObjects(2, events, FALSE, anyQueued ? kWakeSliceMs : INFINITE);
     }
 }
 
@@ -109,11 +133,18 @@ bool AudioOpen(int frequency) {
     format.nBlockAlign = WORD(format.nChannels * format.wBitsPerSample / 8);
     format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
     mixer.bufferDone = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    if (!mixer.bufferDone) return false;
+    mixer.wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    if (!mixer.bufferDone || !mixer.wake) {
+        if (mixer.bufferDone) CloseHandle(mixer.bufferDone);
+        if (mixer.wake) CloseHandle(mixer.wake);
+        mixer.bufferDone = mixer.wake = nullptr;
+        return false;
+    }
     if (waveOutOpen(&mixer.device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(mixer.bufferDone), 0,
                     CALLBACK_EVENT) != MMSYSERR_NOERROR) {
         CloseHandle(mixer.bufferDone);
-        mixer.bufferDone = nullptr;
+        CloseHandle(mixer.wake);
+        mixer.bufferDone = mixer.wake = nullptr;
         mixer.device = nullptr;
         return false;  // the game goes on silent
     }
@@ -134,13 +165,15 @@ bool AudioOpen(int frequency) {
 void AudioClose() {
     if (!mixer.open) return;
     mixer.stopping = true;
+    SetEvent(mixer.wake);
     mixer.feeder.join();
     waveOutReset(mixer.device);  // hands every queued buffer back
     for (WAVEHDR& header : mixer.headers) waveOutUnprepareHeader(mixer.device, &header, sizeof(WAVEHDR));
     waveOutClose(mixer.device);
     CloseHandle(mixer.bufferDone);
+    CloseHandle(mixer.wake);
     mixer.device = nullptr;
-    mixer.bufferDone = nullptr;
+    mixer.bufferDone = mixer.wake = nullptr;
     mixer.samples.clear();
     mixer.open = false;
 }
@@ -166,6 +199,7 @@ int SamplePlay(int sample) {
     if (!found) return -1;
     found->position = 0;  // a new play replaces the one still sounding
     found->playing = true;
+    SetEvent(mixer.wake);
     return sample - 1;  // each sample plays on its own channel
 }
 
