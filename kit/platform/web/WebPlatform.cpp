@@ -1,8 +1,8 @@
 // The game's platform in a browser page: the canvas and its WebGL context, input
 // from the page's events, clocks, links in new tabs and BMP decoding. The game's
 // loops block; the pacing wait after each present and every busy wait hand the
-// browser a turn (emscripten_sleep under ASYNCIFY), so the page stays alive around
-// them. Each turn is a trip through the whole page, so an idle frame takes one.
+// browser a turn (the game's stack set aside under ASYNCIFY), so the page stays alive
+// around them. Each turn is a trip through the whole page: an idle frame takes one.
 #include "kit/platform/Platform.h"
 #include "kit/platform/web/WebPlatform.h"
 

@@ -233,7 +233,8 @@ HANDLE FrameTimer() {
     return display.frameTimer;
 }
 
-// Sleeps about waitUs microseconds, never more than the system's timer makes it.
+// Sleeps waitUs microseconds on the fine timer, or where the system has none, one
+// millisecond step of Sleep.
 void SleepAbout(uint64_t waitUs) {
     if (HANDLE timer = FrameTimer()) {
         LARGE_INTEGER due;
