@@ -135,7 +135,12 @@ click() {
   y=$((y + client_dy))
   xdotool mousemove $((x + $2)) $((y + $3)) sleep 0.08 mousedown 1 sleep 0.1 mouseup 1 sleep 0.1
 }
-key() { xdotool keydown "$1" sleep 0.1 keyup "$1" sleep 0.1; }
+# A key for the program's window ($window, when set): Wine's windows, which draw their
+# own frames, are not given the focus by the window manager.
+key() {
+  [ -n "${window:-}" ] && xdotool windowfocus "$window" 2>/dev/null
+  xdotool keydown "$1" sleep 0.1 keyup "$1" sleep 0.1
+}
 window_of() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
 
 # A fresh home (with ALSA's null device as the sound card), a session bus, an X
@@ -237,9 +242,11 @@ measure_zirp() {
   click "$window" 487 390  # play
   game_left_alone "$(now)" p
   # Minimised, paused: the game should rest. Wine draws the window's frame itself, so
-  # its system menu minimises it.
+  # its own minimise button does it (the window manager keeps Alt+Space for itself).
   if [ ${#runner[@]} -gt 0 ]; then
-    xdotool key alt+space sleep 0.5 key n
+    read -r x y < <(origin "$window")
+    t="$(xwininfo -id "$window" | awk '/Width:/ {print $2}')"
+    xdotool mousemove $((x + t - 46)) $((y + 11)) sleep 0.08 mousedown 1 sleep 0.1 mouseup 1
   else
     xdotool windowminimize "$window"
   fi
