@@ -6,13 +6,17 @@
 # (1280 x 1024, openbox) and a fresh home; the programs run one at a time,
 # interleaved run by run, and each figure is the median of the runs.
 #
-# Usage: bench/desktop/compare.sh [--runs N] [--out DIR] [--probe PATH]
+# Usage: bench/desktop/compare.sh [--runs N] [--out DIR] [--probe PATH] [--wine-prefix DIR]
 #                                 [--x-cores LIST] [--program-cores LIST] PROGRAM...
 #   PROGRAM is gweled, kdiamond, or LABEL=FOLDER for a Zirp build's bin folder
 #   (e.g. after=build/bin); LABEL names its column in the table. LABEL=FOLDER@NAME
 #   runs that build with --renderer NAME (gl or software), so that one build's two
-#   renderers can stand side by side.
-# Needs scripts/install-deps.sh --measure and a build of zirp_xprobe (demos/).
+#   renderers can stand side by side. A folder with zirp.exe runs it under Wine (its
+#   figures with the Wine server's and the prefix's other processes), a folder with
+#   the page (build-web/zirp-web) runs the page in headless Chromium through
+#   demos/measure-page.py (the browser's whole process tree).
+# Needs scripts/install-deps.sh --measure and a build of zirp_xprobe (demos/); Wine
+# needs a prefix (by default the Windows tests' own, build-win/wine-prefix).
 # Writes DIR/results.tsv (every figure of every run), DIR/shots/*.png (the screen at
 # each step, to look at) and prints the table (bench/desktop/reduce.py).
 set -euo pipefail
@@ -27,6 +31,7 @@ out=""
 probe="$root/build/bin/zirp_xprobe"
 x_cores=12
 program_cores=13,14
+wine_prefix="$root/build-win/wine-prefix"
 programs=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -35,11 +40,12 @@ while [ $# -gt 0 ]; do
     --probe) probe="$2"; shift 2 ;;
     --x-cores) x_cores="$2"; shift 2 ;;
     --program-cores) program_cores="$2"; shift 2 ;;
+    --wine-prefix) wine_prefix="$2"; shift 2 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) programs+=("$1"); shift ;;
   esac
 done
-[ ${#programs[@]} -gt 0 ] || { sed -n '9,17p' "${BASH_SOURCE[0]}"; exit 2; }
+[ ${#programs[@]} -gt 0 ] || { sed -n '9,21p' "${BASH_SOURCE[0]}"; exit 2; }
 [ -x "$probe" ] || { echo "no window probe at $probe (build zirp_xprobe)" >&2; exit 1; }
 out="${out:-$(mktemp -d /tmp/zirp-compare-XXXXXX)}"
 mkdir -p "$out/shots"
@@ -56,8 +62,15 @@ for i in "${!programs[@]}"; do
   case "$program" in
     gweled) [ -x /usr/games/gweled ] || { echo "gweled is not installed" >&2; exit 1; } ;;
     kdiamond) [ -x /usr/games/kdiamond ] || { echo "kdiamond is not installed" >&2; exit 1; } ;;
-    *=*) folder="${program#*=}"; folder="${folder%@*}"
-      [ -x "$folder/zirp" ] || { echo "no zirp in $folder" >&2; exit 1; } ;;
+    *=*)
+      folder="${program#*=}"; folder="${folder%@*}"
+      if [ -f "$folder/zirp.exe" ]; then
+        [ -d "$wine_prefix" ] || { echo "no Wine prefix at $wine_prefix" >&2; exit 1; }
+      elif [ ! -f "$folder/zirp.wasm" ] && [ ! -x "$folder/zirp" ]; then
+        echo "no zirp, zirp.exe or page in $folder" >&2
+        exit 1
+      fi
+      ;;
     *) echo "unknown program $program" >&2; exit 2 ;;
   esac
 done
@@ -74,6 +87,8 @@ cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   pids=()
+  # The prefix's own server, and with it the processes it started.
+  [ -n "${WINEPREFIX:-}" ] && { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
   [ -n "$session" ] && rm -rf "$session"
   session=""
 }
@@ -86,21 +101,51 @@ sleep_until() {
   case "$left" in -* | 0) ;; *) sleep "$left" ;; esac
 }
 record() { printf '%s\t%s\t%s\t%s\n' "$label" "$run" "$1" "$2" >>"$out/results.tsv"; }
+# The processes a figure sums: the program, and under Wine every process of the prefix
+# (the Wine server, the services and the desktop's explorer work for the game too).
+measured_pids() {
+  local list="$program_pid" entry
+  if [ -n "${WINEPREFIX:-}" ]; then
+    for entry in /proc/[0-9]*; do
+      [ "${entry#/proc/}" = "$program_pid" ] && continue
+      { tr '\0' '\n' <"$entry/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && list="$list,${entry#/proc/}"
+    done
+  fi
+  echo "$list"
+}
 # Runs sample.py on the program for $2 seconds and records its figures as $1_*.
 sample() {
   local line pair
-  line="$(python3 "$here/sample.py" "$program_pid" "$2")"
+  line="$(python3 "$here/sample.py" "$(measured_pids)" "$2")"
   for pair in $line; do record "$1_${pair%%=*}" "${pair#*=}"; done
 }
 shot() { import -window root "$out/shots/$label-$run-$1.png" 2>/dev/null || true; }
 origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}'; }
-# Presses the left button for 0.1 s at ($2, $3) inside window $1.
+# Where the client area of window $1, $2 x $3 pixels, begins inside it: Wine draws a
+# window's frame inside the X window, a window manager outside it.
+client_offset() {
+  local width height
+  read -r width height < <(xwininfo -id "$1" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
+  client_dx=$(((width - $2) / 2))
+  client_dy=$((height - $3 - client_dx))
+}
+client_dx=0
+client_dy=0
+# Presses the left button for 0.1 s at ($2, $3) inside window $1 (its client area, as
+# client_offset found it last).
 click() {
   local x y
   read -r x y < <(origin "$1")
+  x=$((x + client_dx))
+  y=$((y + client_dy))
   xdotool mousemove $((x + $2)) $((y + $3)) sleep 0.08 mousedown 1 sleep 0.1 mouseup 1 sleep 0.1
 }
-key() { xdotool keydown "$1" sleep 0.1 keyup "$1" sleep 0.1; }
+# A key for the program's window ($window, when set): Wine's windows, which draw their
+# own frames, are not given the focus by the window manager.
+key() {
+  [ -n "${window:-}" ] && xdotool windowfocus "$window" 2>/dev/null
+  xdotool keydown "$1" sleep 0.1 keyup "$1" sleep 0.1
+}
 window_of() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
 
 # A fresh home (with ALSA's null device as the sound card), a session bus, an X
@@ -111,7 +156,7 @@ start_desktop() {
   mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
   printf 'pcm.!default { type null }\nctl.!default { type null }\n' >"$HOME/.asoundrc"
-  unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME SDL_AUDIODRIVER SDL_VIDEODRIVER
+  unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME SDL_AUDIODRIVER SDL_VIDEODRIVER WINEPREFIX
   Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$session/display" 2>"$session/xvfb.log" &
   pids+=($!)
   local tries=0
@@ -163,23 +208,29 @@ game_left_alone() {
 }
 
 measure_zirp() {
-  local folder="$1" renderer="${2:-}" program="$session/program" args=() window ok first t x y
+  local folder="$1" renderer="${2:-}" program="$session/program" args=() runner=() file=zirp window ok first t x y
   mkdir -p "$program" "$session/current"
-  cp -r "$folder/zirp" "$folder/data" "$folder/resources" "$program/"
+  if [ -f "$folder/zirp.exe" ]; then
+    file=zirp.exe
+    runner=(wine)
+    export WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  fi
+  cp -r "$folder/$file" "$folder/data" "$folder/resources" "$program/"
   # The same 640 x 480 window for every build: builds that choose a larger scale
   # themselves take --scale 1, older ones know no options.
-  grep -q -- '--scale' "$program/zirp" && args=(--scale 1)
+  grep -q -- '--scale' "$program/$file" && args=(--scale 1)
   [ -z "$renderer" ] || args+=(--renderer "$renderer")
   cd "$session/current"
   window_name='Welcome to Zirp !'
   # ALSA's null device takes samples as fast as they come, so SDL's mixing thread
   # would spin on it; SDL's own silent driver keeps a sound card's pace.
-  SDL_AUDIODRIVER=dummy launch "$program/zirp" "${args[@]}"
+  SDL_AUDIODRIVER=dummy launch "${runner[@]}" "$program/$file" "${args[@]}"
   sleep 0.5
   shot dialog
   window="$(window_of "$window_name")"
+  client_offset "$window" 376 212
   read -r x y < <(origin "$window")
-  xdotool mousemove $((x + 324)) $((y + 186)) sleep 0.1 mousedown 1 sleep 0.1
+  xdotool mousemove $((x + client_dx + 324)) $((y + client_dy + 186)) sleep 0.1 mousedown 1 sleep 0.1
   # The menu's first frame: the first pixel outside the loading picture that is not black.
   "$probe" pixel Zirp 450 150 20000 >"$session/first" &
   local watcher=$!
@@ -189,12 +240,32 @@ measure_zirp() {
   first="$(cat "$session/first")"
   record menu_frame "$(echo "$first - $ok" | bc)"
   window="$(window_of Zirp)"
+  client_offset "$window" 640 480
   sleep 2
   shot menu
   sample menu 10
 
   click "$window" 487 390  # play
   game_left_alone "$(now)" p
+  # Minimised, paused: the game should rest. Wine draws the window's frame itself, so
+  # its own minimise button does it (the window manager keeps Alt+Space for itself).
+  if [ ${#runner[@]} -gt 0 ]; then
+    read -r x y < <(origin "$window")
+    t="$(xwininfo -id "$window" | awk '/Width:/ {print $2}')"
+    xdotool mousemove $((x + t - 46)) $((y + 11)) sleep 0.08 mousedown 1 sleep 0.1 mouseup 1
+  else
+    xdotool windowminimize "$window"
+  fi
+  sleep 1
+  shot minimised
+  sample minimised 10
+  # busy.py reads the board where the Linux window has it.
+  if [ ${#runner[@]} -gt 0 ]; then
+    stop_program
+    return
+  fi
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowmap --sync "$window"
+  sleep 1
 
   # A busy board: a relaxed game played by bench/desktop/busy.py.
   key p
@@ -212,6 +283,15 @@ measure_zirp() {
   wait "$player"
   record busy_exchanges "$(cat "$session/exchanges")"
   stop_program
+}
+
+# The page, as demos/measure-page.py measures one run of it, on the program cores.
+measure_page() {
+  local figure value
+  while read -r figure value; do
+    record "$figure" "$value"
+  done < <(taskset -c "$program_cores" python3 "$root/demos/measure-page.py" "$1" --record)
+  record_load
 }
 
 measure_gweled() {
@@ -253,7 +333,7 @@ for run in $(seq 1 "$runs"); do
         gweled) measure_gweled ;;
         kdiamond) measure_kdiamond ;;
         *=*@*) folder="${program#*=}"; measure_zirp "${folder%@*}" "${program##*@}" ;;
-        *) measure_zirp "${program#*=}" ;;
+        *) if [ -f "${program#*=}/zirp.wasm" ]; then measure_page "${program#*=}"; else measure_zirp "${program#*=}"; fi ;;
       esac
     )
     status=$?

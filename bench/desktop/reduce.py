@@ -15,6 +15,7 @@ ROWS = [
     ("still_cpu", "game left idle, s 16-26 (still board), %", "%", 1),
     ("paused_cpu", "paused, %", "%", 1),
     ("menu_cpu", "idle menu, %", "%", 1),
+    ("minimised_cpu", "paused game minimised (the page: its tab hidden), %", "%", 1),
     ("busy_cpu", "busy board (relaxed game, a move whenever at rest), %", "%", 1),
     ("paused_switches", "context switches / s, paused (all threads)", "", 1),
     ("hint_switches", "context switches / s, hint pulsing", "", 1),

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-"""Samples one process for a while: CPU (% of one core, summed over its threads),
+"""Samples a process for a while: CPU (% of one core, summed over its threads),
 context switches per second over all its threads, and its memory at the end.
+PID may list several processes (PID,PID,...): a program with servers of its own
+(zirp.exe and the Wine server) is measured with them, their figures summed; the
+memory is the first one's.
 
-Usage: sample.py PID SECONDS   prints key=value pairs on one line:
+Usage: sample.py PID[,PID...] SECONDS   prints key=value pairs on one line:
   cpu        % of one core from /proc/PID/stat utime+stime (dead threads included)
   switches   context switches per second, voluntary and not, over every thread
   voluntary  the voluntary ones alone (the thread slept and was woken)
@@ -59,14 +62,36 @@ def memory(pid):
     return values
 
 
+def processes_ticks(pids):
+    total = 0
+    for pid in pids:
+        try:
+            total += process_ticks(pid)
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # a server that ended meanwhile
+    return total
+
+
+def processes_threads(pids):
+    """threads() of every process, keyed by (pid, tid)."""
+    out = {}
+    for pid in pids:
+        try:
+            out.update({(pid, tid): value for tid, value in threads(pid).items()})
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+    return out
+
+
 def main():
-    pid, seconds = int(sys.argv[1]), float(sys.argv[2])
+    pids, seconds = [int(pid) for pid in sys.argv[1].split(",")], float(sys.argv[2])
+    pid = pids[0]
     start_clock = time.monotonic()
-    start_ticks = process_ticks(pid)
-    start_threads = threads(pid)
+    start_ticks = processes_ticks(pids)
+    start_threads = processes_threads(pids)
     time.sleep(seconds)
-    end_ticks = process_ticks(pid)
-    end_threads = threads(pid)
+    end_ticks = processes_ticks(pids)
+    end_threads = processes_threads(pids)
     elapsed = time.monotonic() - start_clock
 
     voluntary = involuntary = 0

@@ -2,9 +2,13 @@
 // outside the window, as 640 x 480 RGB bytes (top row first) on stdout: what the
 // page's canvas must show at the same moment. Runs the whole program on the
 // headless platform in a private folder whose data are the real generated files.
+// With --presents-over MS it prints instead how many frames the menu at rest
+// presents in MS milliseconds of the program's clock: the pace the page must keep.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,7 +39,13 @@ void LinkProgramFolder(const fs::path& from, const fs::path& to) {
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    long countOverMs = 0;
+    if (argc == 3 && std::strcmp(argv[1], "--presents-over") == 0) countOverMs = std::atol(argv[2]);
+    if (argc != 1 && countOverMs <= 0) {
+        std::fprintf(stderr, "usage: %s [--presents-over MS]\n", argv[0]);
+        return 2;
+    }
     Headless::Reset();
     const fs::path program = fs::canonical("/proc/self/exe").parent_path();
     testfiles::TempFolder folder("menu-frame");
@@ -49,11 +59,24 @@ int main() {
     std::vector<uint8_t> last;
     int steady = 0;
     bool written = false;
+    int restingSince = -1;  // the present from which the frames are counted
+    uint64_t restingSinceUs = 0;
     Headless::SetPresentHook([&](int presents) {
         if (written) return;
+        if (restingSince >= 0) {
+            if (Headless::ClockUs() - restingSinceUs <= uint64_t(countOverMs) * 1000) return;
+            written = std::printf("%d\n", presents - 1 - restingSince) > 0;
+            KScreen::RequestQuit();
+            return;
+        }
         std::vector<uint8_t> frame = Headless::ReadFrame();
         steady = frame == last ? steady + 1 : 0;
         last = std::move(frame);
+        if (countOverMs > 0 && steady >= kSteadyFrames) {
+            restingSince = presents;
+            restingSinceUs = Headless::ClockUs();
+            return;
+        }
         if (steady >= kSteadyFrames || presents >= kMaxFrames) {
             written = steady >= kSteadyFrames && std::fwrite(last.data(), 1, last.size(), stdout) == last.size();
             KScreen::RequestQuit();

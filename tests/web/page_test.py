@@ -298,6 +298,53 @@ class PageTest(unittest.TestCase):
             self.assertNotEqual(lit, away, name + " does not light up under the pointer")
         self.assertFalse(self.browser.run("return document.getElementById('startup').hidden;"))
 
+    def presents(self):
+        """The page's present count and its clock in milliseconds, read together."""
+        return self.browser.run("return [Module._ZirpPresentCount(), performance.now()];")
+
+    def test_the_menu_keeps_the_desktops_pace(self):
+        if not REFERENCE:
+            self.skipTest("no desktop build to compare with")
+        page = self.page
+        page.start()
+        self.browser.move(1, 1)
+        page.wait_until_steady()
+        count, began = self.presents()
+        time.sleep(10)
+        later, ended = self.presents()
+        frames = later - count
+        desktop = int(subprocess.run([REFERENCE, "--presents-over", str(int(ended - began))], capture_output=True,
+                                     timeout=60, check=True).stdout)
+        # Never faster than the desktop; slower by a frame now and then, not by a pace of its own.
+        self.assertLessEqual(frames, desktop + 1, "%d frames in %.0f ms, the desktop %d" % (frames, ended - began,
+                                                                                         desktop))
+        self.assertGreaterEqual(frames, desktop * 0.99, "%d frames in %.0f ms, the desktop %d"
+                                % (frames, ended - began, desktop))
+
+    def test_a_hidden_page_presents_nothing_until_shown(self):
+        page = self.page
+        page.start()
+        self.browser.run("window.zirpShown = true;"
+                         "Object.defineProperty(document, 'visibilityState',"
+                         "  {configurable: true, get: function () { return window.zirpShown ? 'visible' : 'hidden'; }});"
+                         "window.zirpShown = false; document.dispatchEvent(new Event('visibilitychange'));")
+        time.sleep(0.2)  # the frame under way ends
+        hidden, _ = self.presents()
+        time.sleep(1)
+        self.assertLessEqual(self.presents()[0] - hidden, 1, "the hidden page went on presenting")
+        self.browser.run("window.zirpShown = true; document.dispatchEvent(new Event('visibilitychange'));")
+        time.sleep(0.5)
+        self.assertGreater(self.presents()[0] - hidden, 10, "the page did not go on once shown")
+
+    def test_the_sound_rests_while_nothing_plays(self):
+        page = self.page
+        page.start()
+        self.browser.wait_for("return Module.zirpAudio.context.state === 'suspended';", 5,
+                              "the idle menu's sound to rest")
+        page.click(*HARD_BOX)  # a click, with its sound
+        self.browser.wait_for("return Module.zirpAudio.context.state === 'running';", 2, "the sound to wake")
+        self.browser.wait_for("return Module.zirpAudio.context.state === 'suspended';", 5, "the sound to rest again")
+
     def test_quit_shows_the_ended_card(self):
         page = self.page
         self.browser.open(self.url)

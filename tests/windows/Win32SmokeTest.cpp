@@ -123,6 +123,16 @@ TEST(Win32Platform, WindowDrawsReadsBackPresentsAndCloses) {
     EXPECT_FALSE(Platform::IsKeyHeld(0));
     EXPECT_FALSE(Platform::IsKeyHeld(500));
 
+    // A minimised window is not in front for the game, though the system may still
+    // call it the foreground window (Wine does); restored, it is again.
+    SetForegroundWindow(window);
+    EXPECT_TRUE(Eventually([] { return Platform::HasFocus(); }));
+    ShowWindow(window, SW_MINIMIZE);
+    EXPECT_TRUE(Eventually([] { return !Platform::HasFocus(); }));
+    ShowWindow(window, SW_RESTORE);
+    SetForegroundWindow(window);
+    EXPECT_TRUE(Eventually([] { return Platform::HasFocus(); }));
+
     // The close box asks to quit; the window stays until the game lets it go.
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_TRUE(Eventually([] { return Platform::PumpOneEvent() == Platform::PumpResult::Quit; }));
@@ -139,6 +149,22 @@ TEST(Win32Platform, PathsBesideTheProgramUseBackslashes) {
     EXPECT_EQ(Platform::ExecutableFolder(), folder);
     EXPECT_EQ(std::string(KSystem::MakePath("data\\menu.tga")), folder + "\\data\\menu.tga");
     EXPECT_EQ(std::string(KSystem::MakePath("/data/s60")), folder + "\\data\\s60");
+}
+
+// The frame pacing's wait, whichever timer the system offers: never short of the
+// counter it was given, a counter already passed included.
+TEST(Win32Platform, SleepUntilCounterNeverEndsEarly) {
+    const uint64_t frequency = Platform::PerformanceFrequency();
+    ASSERT_NE(frequency, 0u);
+    const int64_t waitsUs[] = {-1000, 0, 1, 15, 300, 999, 1000, 5000, 14000};
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        for (int64_t waitUs : waitsUs) {
+            const int64_t ticks = waitUs * int64_t(frequency) / 1000000;
+            const uint64_t target = uint64_t(int64_t(Platform::PerformanceCounter()) + ticks);
+            Platform::SleepUntilCounter(target);
+            EXPECT_GE(Platform::PerformanceCounter(), target) << waitUs << " us";
+        }
+    }
 }
 
 // Windows' rename refuses to replace a file: a second save must still replace the

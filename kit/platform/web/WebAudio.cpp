@@ -1,7 +1,9 @@
 // The game's sound output in a browser: the page's Web Audio context decodes each
 // sample file once; each sample plays on its own channel (its id), so playing it
 // again restarts it, as on the desktop's mixer. Browsers keep audio silent until
-// the player's first click or key, which resumes the context.
+// the player's first click or key, which resumes the context. A context left running
+// keeps the browser's audio service mixing silence, so it is suspended soon after
+// the last sound ends and resumed by the next play.
 #include "kit/platform/Platform.h"
 #include "kit/platform/web/WebPlatform.h"
 
@@ -14,7 +16,17 @@ namespace {
 
 constexpr int kMaxKitVolume = 100;
 
+// The context at the frequency asked for: the one made early when it has that rate.
 EM_JS(int, WebAudioOpen, (int frequency), {
+    var early = Module['zirpAudio'];
+    if (early && early.frequency === frequency) return 1;
+    if (early) {
+        document.removeEventListener('mousedown', early.resume, true);
+        document.removeEventListener('keydown', early.resume, true);
+        clearTimeout(early.rest);
+        early.context.close();
+        Module['zirpAudio'] = null;
+    }
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
     try {
@@ -26,12 +38,29 @@ EM_JS(int, WebAudioOpen, (int frequency), {
             return 0;
         }
     }
-    var resume = function () {
+    var audio = {context: context, frequency: frequency, samples: {}, playing: 0, rest: 0};
+    // Resuming within the player's first click or key is what lets the page sound at
+    // all; a context with nothing to play goes back to rest.
+    audio.resume = function () {
+        audio.wake();
+        audio.restSoon();
+    };
+    audio.wake = function () {
+        clearTimeout(audio.rest);
+        audio.rest = 0;
         if (context.state === 'suspended') context.resume();
     };
-    document.addEventListener('mousedown', resume, true);
-    document.addEventListener('keydown', resume, true);
-    Module['zirpAudio'] = {context: context, samples: {}, resume: resume};
+    audio.restSoon = function () {
+        if (audio.playing > 0 || audio.rest) return;
+        audio.rest = setTimeout(function () {
+            audio.rest = 0;
+            if (audio.playing === 0 && context.state === 'running') context.suspend();
+        }, 1000);
+    };
+    document.addEventListener('mousedown', audio.resume, true);
+    document.addEventListener('keydown', audio.resume, true);
+    Module['zirpAudio'] = audio;
+    audio.restSoon();
     return 1;
 });
 
@@ -40,6 +69,7 @@ EM_JS(void, WebAudioClose, (), {
     if (!audio) return;
     document.removeEventListener('mousedown', audio.resume, true);
     document.removeEventListener('keydown', audio.resume, true);
+    clearTimeout(audio.rest);
     audio.context.close();
     Module['zirpAudio'] = null;
 });
@@ -65,7 +95,11 @@ EM_JS(void, WebAudioStop, (int id, int forget), {
         sample.source.stop();
         sample.source = null;
     }
-    sample.playing = false;
+    if (sample.playing) {
+        sample.playing = false;
+        --audio.playing;
+        audio.restSoon();
+    }
     if (forget) {
         sample.gain.disconnect();
         delete audio.samples[id];
@@ -80,6 +114,7 @@ EM_JS(void, WebAudioPlay, (int id), {
         sample.source.onended = null;
         sample.source.stop();
     }
+    audio.wake();
     var source = audio.context.createBufferSource();
     source.buffer = sample.buffer;
     source.loop = sample.looped;
@@ -88,9 +123,12 @@ EM_JS(void, WebAudioPlay, (int id), {
         if (sample.source === source) {
             sample.source = null;
             sample.playing = false;
+            --audio.playing;
+            audio.restSoon();
         }
     };
     sample.source = source;
+    if (!sample.playing) ++audio.playing;
     sample.playing = true;
     source.start();
 });
@@ -106,6 +144,12 @@ EM_JS(void, WebAudioSetVolume, (int id, double gain), {
     var sample = audio && audio.samples[id];
     if (sample) sample.gain.gain.value = gain;
 });
+
+// Making the page's audio context holds the page up for most of a tenth of a second:
+// it is made as the program starts, before the start-up form, at the rate the kit
+// opens its output at, and AudioOpen takes it.
+constexpr int kEarlyFrequency = 44100;
+[[maybe_unused]] const bool contextMadeEarly = WebAudioOpen(kEarlyFrequency) != 0;
 
 struct Output {
     bool open = false;

@@ -1,8 +1,9 @@
 // The game's platform in a browser page: the canvas (the frame drawn on the CPU and put
 // on its 2D context), input
 // from the page's events, clocks, links in new tabs and BMP decoding. The game's
-// loops block; every present and every busy wait hands the browser a turn
-// (emscripten_sleep under ASYNCIFY), so the page stays alive around them.
+// loops block; the pacing wait after each present and every busy wait hand the
+// browser a turn (the game's stack set aside under ASYNCIFY), so the page stays alive
+// around them. Each turn is a trip through the whole page: an idle frame takes one.
 #include "kit/platform/Platform.h"
 #include "kit/platform/shared/FrameMapping.h"
 #include "kit/platform/shared/InputLatch.h"
@@ -27,7 +28,14 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 // A loop that polls input without presenting still gives the page a turn this often.
 constexpr double kBusyYieldMs = 8.0;
-constexpr unsigned kInactiveWaitSliceMs = 100;
+// A presented frame is shown at the page's next turn, which the pacing wait right
+// after the present gives; a loop that goes on without that wait gives it once this
+// much has passed since the last turn (more than a whole paced frame).
+constexpr double kOwedTurnMs = 16.0;
+// The page's timers count whole milliseconds and fire up to about 0.4 ms late (and,
+// once timers have nested, none ends sooner than 4 ms): a wait asks its timer for
+// this much less, rounded up, and polls what is left when it fires early.
+constexpr uint64_t kTimerLeadUs = 500;
 constexpr int kKeyCodes = 256;
 
 struct Page {
@@ -37,6 +45,12 @@ struct Page {
     int touchId = -1;  // the finger that holds the button, -1 for none
     int cursorCounter = 0;
     double lastYieldMs = 0;
+    bool turnOwed = false;  // a frame was presented since the page's last turn
+    // The canvas's rectangle as read since the last turn: the page lays itself out
+    // only in its turns, and asking it costs a look at the whole layout.
+    double canvasRect[4] = {};
+    bool canvasRectRead = false;
+    uint32_t presents = 0;
     void (*frameFlushHook)() = nullptr;
     // Software drawing: the frame in memory, put on the canvas's 2D context.
     std::vector<uint32_t> pixels;
@@ -143,6 +157,19 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
 
 EM_JS(int, PageIsVisible, (), { return document.visibilityState === 'visible' ? 1 : 0; });
 
+// Resumes once the page is shown again: a hidden tab costs no turns at all.
+EM_ASYNC_JS(void, WaitUntilVisible, (), {
+    await new Promise(function (shown) {
+        var look = function () {
+            if (document.visibilityState !== 'visible') return;
+            document.removeEventListener('visibilitychange', look);
+            shown();
+        };
+        document.addEventListener('visibilitychange', look);
+        look();
+    });
+});
+
 // The canvas's rectangle on the page, in CSS pixels.
 EM_JS(void, CanvasRect, (double* rect), {
     var box = Module['canvas'].getBoundingClientRect();
@@ -198,19 +225,40 @@ EM_JS(void, PutFrameRect, (const uint32_t* pixels, int width, int x1, int y1, in
     context.putImageData(image, x1, y1);
 });
 
-void YieldToBrowser() {
-    emscripten_sleep(0);
+void TookTurn() {
     page.lastYieldMs = emscripten_get_now();
+    page.turnOwed = false;
+    page.canvasRectRead = false;
+}
+
+// A turn that ends as soon as the page has handled what waits: a posted message, not a
+// timer, which once nested waits at least 4 ms and which the browser holds back after
+// the player's input while the page looks busy.
+EM_ASYNC_JS(void, TakeTurnAtOnce, (), {
+    await new Promise(function (resume) {
+        var channel = Module['zirpTurns'];
+        if (!channel) channel = Module['zirpTurns'] = new MessageChannel();
+        channel.port1.onmessage = function () { resume(); };
+        channel.port2.postMessage(0);
+    });
+});
+
+void YieldToBrowser() {
+    TakeTurnAtOnce();
+    TookTurn();
 }
 
 void YieldIfBusy() {
-    if (emscripten_get_now() - page.lastYieldMs >= kBusyYieldMs) YieldToBrowser();
+    if (emscripten_get_now() - page.lastYieldMs >= (page.turnOwed ? kOwedTurnMs : kBusyYieldMs)) YieldToBrowser();
 }
 
 void PointerInFrame(int& x, int& y) {
     YieldIfBusy();
-    double rect[4];
-    CanvasRect(rect);
+    if (!page.canvasRectRead) {
+        CanvasRect(page.canvasRect);
+        page.canvasRectRead = true;
+    }
+    const double* rect = page.canvasRect;
     if (page.frameWidth <= 0 || !FrameMapping::WindowPointToFrame(page.clientX, page.clientY, rect[0], rect[1], rect[2],
                                                                   rect[3], page.frameWidth, page.frameHeight, x, y)) {
         x = y = -1;
@@ -259,6 +307,7 @@ bool OpenWindow(int width, int height, bool windowed, const char*, const char*, 
     glContextReady = false;
     if (page.windowOpen) return false;
     emscripten_set_canvas_element_size(kCanvas, width, height);
+    page.canvasRectRead = false;
     page.frameWidth = width;
     page.frameHeight = height;
     page.windowOpen = true;
@@ -290,8 +339,11 @@ void* WindowHandle() { return page.windowOpen ? &page : nullptr; }
 // The browser paces its own compositing; there is nothing to ask for.
 bool SetSwapInterval(int) { return false; }
 
+// The canvas shows what was drawn once the page has its turn, which the pacing wait
+// that follows gives. A frame whose predecessor never had one gives it now.
 void Present(bool frameChanged, const FrameRegion* changed) {
     input.NextFrame();
+    ++page.presents;
     if (SoftwareOpen() && (frameChanged || page.canvasNeedsFrame)) {
         FrameRegion region{0, 0, page.frameWidth, page.frameHeight};
         if (changed && !page.canvasNeedsFrame) region = *changed;
@@ -304,8 +356,11 @@ void Present(bool frameChanged, const FrameRegion* changed) {
             PutFrameRect(page.pixels.data(), page.frameWidth, region.x1, region.y1, region.x2, region.y2);
         }
     }
-    // The canvas shows what was drawn once the page has its turn.
-    YieldToBrowser();
+    if (page.turnOwed) {
+        YieldToBrowser();
+    } else {
+        page.turnOwed = true;
+    }
 }
 
 unsigned FrameReadBuffer() {
@@ -326,8 +381,8 @@ PumpResult PumpOneEvent() {
 bool HasFocus() { return page.windowOpen && PageIsVisible(); }
 
 bool WaitUntilActive() {
-    while (page.windowOpen && !PageIsVisible()) emscripten_sleep(kInactiveWaitSliceMs);
-    page.lastYieldMs = emscripten_get_now();
+    if (page.windowOpen && !PageIsVisible()) WaitUntilVisible();
+    TookTurn();
     return false;
 }
 
@@ -378,19 +433,18 @@ uint64_t PerformanceFrequency() { return 1000000; }
 
 void SleepMilliseconds(uint32_t milliseconds) {
     emscripten_sleep(milliseconds);
-    page.lastYieldMs = emscripten_get_now();
+    TookTurn();
 }
 
-// The page's timers count whole milliseconds: the last part of a wait yields to the
-// browser in turns.
+// One timer for the whole wait, so an idle frame wakes the page once; the timer is
+// asked to end a little early, since a late one would cost the frame a millisecond.
 void SleepUntilCounter(uint64_t counter) {
-    for (uint64_t now = PerformanceCounter(); now < counter; now = PerformanceCounter()) {
-        const uint64_t remainingMs = (counter - now) / 1000;
-        if (remainingMs > 0) {
-            SleepMilliseconds(static_cast<uint32_t>(remainingMs));
-        } else {
-            YieldIfBusy();
-        }
+    const uint64_t now = PerformanceCounter();
+    if (now >= counter) return;
+    if (counter - now > kTimerLeadUs) {
+        SleepMilliseconds(static_cast<uint32_t>((counter - now - kTimerLeadUs + 999) / 1000));
+    }
+    while (PerformanceCounter() < counter) {
     }
 }
 
@@ -478,6 +532,9 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
 }
 
 }  // namespace WebPlatform
+
+// How many frames have been presented, for whoever watches the page's pace.
+extern "C" EMSCRIPTEN_KEEPALIVE uint32_t ZirpPresentCount() { return page.presents; }
 
 // Called by the page's pagehide listener.
 extern "C" EMSCRIPTEN_KEEPALIVE void ZirpPageHidden() {

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr unsigned kAnswerPollMs = 30;
 constexpr int kNothingPressed = -1, kEnterPressed = -2;
 
 // Shows the form with one press queue; false when the page has none.
@@ -18,17 +17,23 @@ EM_JS(int, ShowStartupForm, (const char* caption), {
     var title = form.querySelector('.caption');
     if (title) title.textContent = UTF8ToString(caption);
     var presses = Module['zirpDialogPresses'] = [];
+    var press = function (value) {
+        presses.push(value);
+        var wake = Module['zirpDialogWake'];
+        Module['zirpDialogWake'] = null;
+        if (wake) wake();
+    };
     form.querySelectorAll('button[data-control]').forEach(function (button) {
         button.onclick = function (event) {
             event.preventDefault();
-            presses.push(Number(button.dataset.control));
+            press(Number(button.dataset.control));
         };
     });
     form.onsubmit = function (event) { event.preventDefault(); };
     form.onkeydown = function (event) {  // Enter accepts, whichever control has the focus
         if (event.key !== 'Enter') return;
         event.preventDefault();
-        presses.push(-2);
+        press(-2);
     };
     form.hidden = false;
     var first = form.querySelector('[data-control="0"]');
@@ -39,6 +44,14 @@ EM_JS(int, ShowStartupForm, (const char* caption), {
 EM_JS(int, TakeStartupPress, (), {
     var presses = Module['zirpDialogPresses'];
     return presses && presses.length ? presses.shift() : -1;
+});
+
+// Sleeps until the form has a press waiting: the player's answer is taken the moment
+// it comes, and a page waiting on the form costs nothing.
+EM_ASYNC_JS(void, WaitForStartupPress, (), {
+    var presses = Module['zirpDialogPresses'];
+    if (!presses || presses.length) return;
+    await new Promise(function (wake) { Module['zirpDialogWake'] = wake; });
 });
 
 // The form's box for control `control`: sets it when checked is 0 or 1, and tells
@@ -75,7 +88,7 @@ StartupDialogResult RunStartupDialog(StartupDialogRequest& request) {
     for (;;) {
         int press = TakeStartupPress();
         if (press == kNothingPressed) {
-            emscripten_sleep(kAnswerPollMs);
+            WaitForStartupPress();
             continue;
         }
         ReadBoxes(request);

@@ -1,7 +1,9 @@
 // The game's sound output on Windows: the loaded samples mixed by the kit's software
-// mixer into a few waveOut buffers that a thread of ours keeps queued. One playback
-// per sample, so playing a sample again restarts it; a device that cannot be opened
-// leaves the game silent.
+// mixer into a few waveOut buffers that a thread of ours keeps queued while anything
+// plays. One playback per sample, so playing a sample again restarts it; a device that
+// cannot be opened leaves the game silent. With nothing to play the output rests,
+// paused, and the thread sleeps until the next play: mixing silence would keep the
+// thread, the device (and under Wine its server) waking forty times a second.
 #include "kit/platform/Platform.h"
 
 #include <windows.h>
@@ -28,6 +30,7 @@ struct Output {
     int frequency = 0;
     HWAVEOUT device = nullptr;
     HANDLE bufferDone = nullptr;  // set by the device each time a buffer has played
+    HANDLE wake = nullptr;        // set by a play (and by closing) for a resting feeder
     WAVEHDR headers[kBufferCount] = {};
     std::vector<int16_t> buffers[kBufferCount];
     std::thread feeder;
@@ -37,20 +40,36 @@ struct Output {
 };
 Output output;
 
-void Queue(int index) {
+// Mixes buffer index and queues it; false, queuing nothing, when nothing plays.
+bool QueueIfPlaying(int index) {
     {
         std::lock_guard<std::mutex> guard(output.lock);
+        if (!output.mixer.AnyPlaying()) return false;
         output.mixer.Mix(output.buffers[index].data(), kBufferFrames);
     }
     waveOutWrite(output.device, &output.headers[index], sizeof(WAVEHDR));
+    return true;
 }
 
 void Feed() {
-    for (int i = 0; i < kBufferCount; ++i) Queue(i);
+    bool queued[kBufferCount] = {};
+    bool paused = false;
+    const HANDLE events[] = {output.bufferDone, output.wake};
     while (!output.stopping) {
-        WaitForSingleObject(output.bufferDone, kWakeSliceMs);
-        for (int i = 0; i < kBufferCount && !output.stopping; ++i)
-            if (output.headers[i].dwFlags & WHDR_DONE) Queue(i);
+        bool anyQueued = false;
+        for (int i = 0; i < kBufferCount; ++i) {
+            if (queued[i] && (output.headers[i].dwFlags & WHDR_DONE)) queued[i] = false;
+            if (!queued[i]) queued[i] = QueueIfPlaying(i);
+            anyQueued = anyQueued || queued[i];
+        }
+        if (anyQueued && paused) {
+            waveOutRestart(output.device);
+            paused = false;
+        } else if (!anyQueued && !paused) {
+            waveOutPause(output.device);
+            paused = true;
+        }
+        WaitForMultipleObjects(2, events, FALSE, anyQueued ? kWakeSliceMs : INFINITE);
     }
 }
 
@@ -71,11 +90,18 @@ bool AudioOpen(int frequency) {
     format.nBlockAlign = WORD(format.nChannels * format.wBitsPerSample / 8);
     format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
     output.bufferDone = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    if (!output.bufferDone) return false;
+    output.wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    if (!output.bufferDone || !output.wake) {
+        if (output.bufferDone) CloseHandle(output.bufferDone);
+        if (output.wake) CloseHandle(output.wake);
+        output.bufferDone = output.wake = nullptr;
+        return false;
+    }
     if (waveOutOpen(&output.device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(output.bufferDone), 0,
                     CALLBACK_EVENT) != MMSYSERR_NOERROR) {
         CloseHandle(output.bufferDone);
-        output.bufferDone = nullptr;
+        CloseHandle(output.wake);
+        output.bufferDone = output.wake = nullptr;
         output.device = nullptr;
         return false;  // the game goes on silent
     }
@@ -96,13 +122,15 @@ bool AudioOpen(int frequency) {
 void AudioClose() {
     if (!output.open) return;
     output.stopping = true;
+    SetEvent(output.wake);
     output.feeder.join();
     waveOutReset(output.device);  // hands every queued buffer back
     for (WAVEHDR& header : output.headers) waveOutUnprepareHeader(output.device, &header, sizeof(WAVEHDR));
     waveOutClose(output.device);
     CloseHandle(output.bufferDone);
+    CloseHandle(output.wake);
     output.device = nullptr;
-    output.bufferDone = nullptr;
+    output.bufferDone = output.wake = nullptr;
     output.mixer.RemoveAll();
     output.open = false;
 }
@@ -122,7 +150,9 @@ void SampleFree(int sample) {
 
 int SamplePlay(int sample) {
     std::lock_guard<std::mutex> guard(output.lock);
-    return output.mixer.Play(sample);
+    const int channel = output.mixer.Play(sample);
+    if (channel >= 0) SetEvent(output.wake);
+    return channel;
 }
 
 bool ChannelIsPlaying(int channel) {

@@ -26,7 +26,11 @@
 namespace {
 
 constexpr DWORD kInactiveWaitSliceMs = 100;  // how often a background wait looks at the focus again
-constexpr UINT kTimerPeriodMs = 1;           // the frame pacing sleeps in steps this fine
+constexpr UINT kTimerPeriodMs = 1;           // without a fine timer, the pacing sleeps in steps this fine
+// Older headers lack it; systems before Windows 10 1803 refuse it, and get Sleep instead.
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
 constexpr int kColourBits = 24;
 constexpr const char* kIconResource = ZIRP_ICON_RESOURCE;
 constexpr const char* kSwapControlExtension = "GL_EXT_swap_control";
@@ -44,6 +48,10 @@ struct Display {
     int frameWidth = 0, frameHeight = 0;
     SwapIntervalFunction swapInterval = nullptr;
     bool timerPeriodSet = false;
+    // The frame pacing's timer, which ends a wait within a fraction of a millisecond
+    // without raising the whole system's timer rate; null where the system has none.
+    HANDLE frameTimer = nullptr;
+    bool frameTimerTried = false;
     // The window was asked to close (its close box, Alt+F4) or was destroyed; the
     // pump reports it once as a quit.
     bool closeRequested = false;
@@ -415,6 +423,29 @@ bool IsSidedKey(int virtualKey) {
            virtualKey == VK_RCONTROL || virtualKey == VK_LMENU || virtualKey == VK_RMENU;
 }
 
+HANDLE FrameTimer() {
+    if (!display.frameTimerTried) {
+        display.frameTimerTried = true;
+        display.frameTimer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                                    TIMER_MODIFY_STATE | SYNCHRONIZE);
+    }
+    return display.frameTimer;
+}
+
+// Sleeps waitUs microseconds on the fine timer, or where the system has none, one
+// millisecond step of Sleep.
+void SleepAbout(uint64_t waitUs) {
+    if (HANDLE timer = FrameTimer()) {
+        LARGE_INTEGER due;
+        due.QuadPart = -static_cast<LONGLONG>(waitUs * 10);  // relative, in 100 ns steps
+        if (SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) {
+            WaitForSingleObject(timer, INFINITE);
+            return;
+        }
+    }
+    Sleep(1);  // one period of the timer that OpenWindow set fine
+}
+
 }  // namespace
 
 namespace Platform {
@@ -434,7 +465,7 @@ bool OpenWindow(int width, int height, bool windowed, const char* title, const c
     glContextReady = false;
     if (display.window) return false;  // one window per run
     if (!title) title = "";
-    if (timeBeginPeriod(kTimerPeriodMs) == TIMERR_NOERROR) display.timerPeriodSet = true;
+    if (!FrameTimer() && timeBeginPeriod(kTimerPeriodMs) == TIMERR_NOERROR) display.timerPeriodSet = true;
 
     const HINSTANCE module = GetModuleHandleA(nullptr);
     WNDCLASSA windowClass{};
@@ -588,11 +619,13 @@ PumpResult PumpOneEvent() {
     return PumpResult::Handled;
 }
 
-bool HasFocus() { return display.window && GetForegroundWindow() == display.window; }
+// A minimised window can stay the foreground one (nothing else to take it): it is
+// not in front for the game, which then rests instead of drawing for nobody.
+bool HasFocus() { return display.window && GetForegroundWindow() == display.window && !IsIconic(display.window); }
 
 bool WaitUntilActive() {
     while (IsWindowOpen()) {
-        if (GetForegroundWindow() == display.window) return false;
+        if (HasFocus()) return false;
         // The slice lets a focus change that brought no message of its own be seen too.
         MsgWaitForMultipleObjects(0, nullptr, FALSE, kInactiveWaitSliceMs, QS_ALLINPUT);
         MSG message;
@@ -610,18 +643,37 @@ bool WaitUntilActive() {
 }
 
 namespace {
+// Under Wine every reading of the pointer is a trip to the Wine server, with a look at
+// the registry: the polls of one frame, within a millisecond, share one reading.
+constexpr uint64_t kPointerReadingReuseUs = 1000;
+struct PointerReading {
+    HWND window = nullptr;
+    uint64_t counter = 0;
+    int x = -1, y = -1;
+};
+PointerReading lastPointer;
+
 // The pointer in frame coordinates, also when it is outside the window.
 void PointerInFrame(int& x, int& y) {
+    const uint64_t now = PerformanceCounter(), frequency = PerformanceFrequency();
+    if (lastPointer.window && lastPointer.window == display.window && frequency != 0 && now >= lastPointer.counter &&
+        (now - lastPointer.counter) * 1000000 / frequency < kPointerReadingReuseUs) {
+        x = lastPointer.x;
+        y = lastPointer.y;
+        return;
+    }
     POINT point{};
     int width = 0, height = 0;
     if (!display.window || !GetCursorPos(&point) || !ScreenToClient(display.window, &point) ||
         !ClientSize(width, height)) {
         x = y = -1;
+        lastPointer.window = nullptr;
         return;
     }
     x = point.x;
     y = point.y;
     GlFrameTarget::WindowToFrame(display.frameWidth, display.frameHeight, width, height, x, y);
+    lastPointer = {display.window, now, x, y};
 }
 }  // namespace
 
@@ -679,15 +731,15 @@ uint64_t PerformanceFrequency() {
 
 void SleepMilliseconds(uint32_t milliseconds) { Sleep(milliseconds); }
 
-// Sleep counts whole milliseconds (one timer period while the game runs) and may
-// overshoot a little: it sleeps to just before the counter and spins the rest.
+// The timer ends the wait just after the counter; should it end short, the last
+// microseconds are polled, and a longer rest is slept again.
 void SleepUntilCounter(uint64_t counter) {
-    constexpr uint64_t kSpinMarginUs = 100;
+    constexpr uint64_t kPollUs = 20;
     const uint64_t frequency = PerformanceFrequency();
     for (uint64_t now = PerformanceCounter(); frequency != 0 && now < counter; now = PerformanceCounter()) {
         const uint64_t remainingUs = (counter - now) * 1000000 / frequency;
-        if (remainingUs > kSpinMarginUs) {
-            Sleep(DWORD((remainingUs - kSpinMarginUs) / 1000));
+        if (remainingUs > kPollUs) {
+            SleepAbout(remainingUs);
         } else {
             YieldProcessor();
         }
