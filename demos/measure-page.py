@@ -16,9 +16,9 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 from browser import Browser, static_server  # noqa: E402
+from process_cpu import TICKS, cpu_ticks, descendants  # noqa: E402
 from page_test import PLAY_BUTTON, Page  # noqa: E402
 
-TICKS = os.sysconf("SC_CLK_TCK")
 
 # The menu's first frame, as the desktop's measurement sees it: the first pixel outside
 # the loading picture that is not black, looked at on each frame the page shows after a
@@ -43,36 +43,6 @@ var pixel = new Uint8Array(4), seen = -1;
   requestAnimationFrame(look);
 })();
 """
-
-
-def descendants(pid):
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open("/proc/%s/stat" % entry) as f:
-                    parent = int(f.read().rsplit(")", 1)[1].split()[1])
-                children.setdefault(parent, []).append(int(entry))
-            except OSError:
-                pass
-    found, todo = [], [pid]
-    while todo:
-        for child in children.get(todo.pop(), []):
-            found.append(child)
-            todo.append(child)
-    return found
-
-
-def cpu_ticks(pids):
-    total = 0
-    for pid in pids:
-        try:
-            with open("/proc/%d/stat" % pid) as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-            total += int(fields[11]) + int(fields[12])
-        except OSError:
-            pass
-    return total
 
 
 def cpu_percent(browser, seconds):

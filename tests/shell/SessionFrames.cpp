@@ -25,6 +25,7 @@
 #include "tests/shell/SessionStream.h"
 #include "tests/support/KitKeys.h"
 #include "testing/RunMoves.h"
+#include "testing/ProgramCopy.h"
 #include "testing/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -35,18 +36,6 @@ constexpr int kLastPresent = 4000;         // the session is over long before
 constexpr uint32_t kExtraMsPerFrame = 40;  // the game's clock runs out in about a thousand frames
 constexpr int kFramesBetweenMoves = 24;
 
-void LinkProgramFolder(const fs::path& from, const fs::path& to) {
-    for (const char* folder : {"data", "resources"}) {
-        fs::create_directories(to / folder);
-        for (const auto& entry : fs::recursive_directory_iterator(from / folder)) {
-            fs::path target = to / fs::relative(entry.path(), from);
-            if (entry.is_directory())
-                fs::create_directories(target);
-            else
-                fs::create_symlink(entry.path(), target);
-        }
-    }
-}
 
 // A click at frame point (x, y): the button goes down now and up two frames later.
 struct Clicks {
@@ -167,7 +156,7 @@ int main() {
     const fs::path program = fs::canonical("/proc/self/exe").parent_path();
     testfiles::TempFolder folder("session-frames");
     const fs::path& work = folder.Path();
-    LinkProgramFolder(program, work);
+    testfiles::LinkProgramFolder(program, work);
     if (chdir(work.c_str()) != 0) return 1;
     Headless::SetProgramFolder(work.string());
     Headless::SetDialogScript({{Headless::DialogAction::Kind::Enter}});

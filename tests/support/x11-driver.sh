@@ -74,6 +74,21 @@ press_in() {
   sleep 0.12
 }
 
+# One exchange read off the board in window $1 by the move finder $2 (two shots
+# 0.1 s apart), made with two presses, then $3 seconds for it to play; counted in
+# $moves. False when no move was seen.
+board_move() {
+  local window="$1" finder="$2" settle="$3" found c1 r1 c2 r2
+  found="$({ import -window "$window" -depth 8 rgb:- 2>/dev/null; sleep 0.1
+              import -window "$window" -depth 8 rgb:- 2>/dev/null; } | "$finder" || true)"
+  [ -n "$found" ] || return 1
+  read -r c1 r1 c2 r2 <<<"$found"
+  press_in "$window" $((71 + 42 * c1 + 21)) $((90 + 42 * r1 + 21))
+  press_in "$window" $((71 + 42 * c2 + 21)) $((90 + 42 * r2 + 21))
+  sleep "$settle"
+  moves=$((moves + 1))
+}
+
 # A key held for a few frames.
 key() {
   xdotool keydown "$1"

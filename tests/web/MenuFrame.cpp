@@ -16,6 +16,7 @@
 #include "kit/KScreen.h"
 #include "kit/platform/headless/Headless.h"
 #include "shell/Shell.h"
+#include "testing/ProgramCopy.h"
 #include "testing/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -23,20 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr int kSteadyFrames = 5;  // equal frames in a row that count as at rest
 constexpr int kMaxFrames = 2000;
-
-// The program's files linked one by one, so what the run saves lands in the copy.
-void LinkProgramFolder(const fs::path& from, const fs::path& to) {
-    for (const char* folder : {"data", "resources"}) {
-        fs::create_directories(to / folder);
-        for (const auto& entry : fs::recursive_directory_iterator(from / folder)) {
-            fs::path target = to / fs::relative(entry.path(), from);
-            if (entry.is_directory())
-                fs::create_directories(target);
-            else
-                fs::create_symlink(entry.path(), target);
-        }
-    }
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,7 +37,7 @@ int main(int argc, char** argv) {
     const fs::path program = fs::canonical("/proc/self/exe").parent_path();
     testfiles::TempFolder folder("menu-frame");
     const fs::path& work = folder.Path();
-    LinkProgramFolder(program, work);
+    testfiles::LinkProgramFolder(program, work);
     if (chdir(work.c_str()) != 0) return 1;
     Headless::SetProgramFolder(work.string());
     Headless::SetDialogScript({{Headless::DialogAction::Kind::Enter}});

@@ -25,18 +25,8 @@ press() { press_in "$game" "$1" "$2"; }
 
 now_ms() { date +%s%3N; }
 
-# One move read off the screen; false when none was seen.
-move() {
-  local found
-  found="$({ import -window "$game" -depth 8 rgb:- 2>/dev/null; sleep 0.1
-              import -window "$game" -depth 8 rgb:- 2>/dev/null; } | "$find_move" || true)"
-  [ -n "$found" ] || return 1
-  read -r c1 r1 c2 r2 <<<"$found"
-  press $((71 + 42 * c1 + 21)) $((90 + 42 * r1 + 21))
-  press $((71 + 42 * c2 + 21)) $((90 + 42 * r2 + 21))
-  sleep 0.3  # the exchange starts
-  moves=$((moves + 1))
-}
+# One move read off the screen (the exchange just started); false when none was seen.
+move() { board_move "$game" "$find_move" 0.3; }
 
 # The name-entry overlay's empty name field, fully grown in: three points along it
 # in its own light lavender, which no gem shows at all three.

@@ -15,17 +15,8 @@ require_display_and import
 start_work_folder "$bin"
 press() { press_in "$game" "$1" "$2"; }
 
-move() {
-  local found
-  found="$({ import -window "$game" -depth 8 rgb:- 2>/dev/null; sleep 0.1
-              import -window "$game" -depth 8 rgb:- 2>/dev/null; } | "$find_move" || true)"
-  [ -n "$found" ] || return 1
-  read -r c1 r1 c2 r2 <<<"$found"
-  press $((71 + 42 * c1 + 21)) $((90 + 42 * r1 + 21))
-  press $((71 + 42 * c2 + 21)) $((90 + 42 * r2 + 21))
-  sleep 1.2  # the exchange, the clear and the fall
-  moves=$((moves + 1))
-}
+# One move read off the screen, with the exchange, the clear and the fall after it.
+move() { board_move "$game" "$find_move" 1.2; }
 
 cd "$work/current"
 "$work/program/zirp" --record game.zrec >recorded.out &
